@@ -1,0 +1,81 @@
+// The text console that the application is written against: one 80x25 colour text screen with
+// a logical cursor, a text viewport and a colour pair; the key poll and the answer reader; the
+// mouse driver's services; the command interpreter; one record file; the end of the program.
+// No operation returns an error: a failure ends the run with the failure report.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <vector>
+
+#include "platform/dos/console_device.h"
+#include "platform/dos/files.h"
+#include "platform/dos/standard_streams.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+
+namespace console {
+
+using Where = std::source_location;
+
+struct RecordFile {
+  static constexpr std::size_t kBufferSize = 512;
+  bool open = false;
+  platform::dos::FileHandle handle = 0;
+  std::array<std::uint8_t, kBufferSize> buffer{};
+  std::size_t used = 0;
+  bool pendingEmptying = false;
+};
+
+// The console state record, owned by the program entry for the whole run.
+struct ConsoleState {
+  ConsoleState(platform::Machine& machine, platform::Host& host, platform::dos::FileServices& files,
+               platform::dos::ConsoleDevice& device, std::vector<std::string> environment,
+               platform::dos::StandardStreams streams);
+
+  platform::Machine& machine;
+  platform::Host& host;
+  platform::dos::FileServices& files;
+  platform::dos::ConsoleDevice& device;
+  std::vector<std::string> environment;
+  platform::dos::StandardStreams streams;
+
+  std::int16_t cursorRow = 1;
+  std::int16_t cursorColumn = 1;  // 81 is the row-full state
+  std::int16_t viewportTop = 1;
+  std::int16_t viewportBottom = 24;
+  std::int16_t foreground = 7;
+  std::int16_t background = 0;
+  bool mousePresent = false;
+  RecordFile record;
+  platform::HardwareCursor startCursor;
+};
+
+void ClearScreen(ConsoleState& console);
+void ResetTextViewport(ConsoleState& console);
+void MoveCursor(ConsoleState& console, std::int16_t row, std::int16_t column, Where where = Where::current());
+void SetColors(ConsoleState& console, std::int16_t foreground, std::int16_t background,
+               Where where = Where::current());
+void WriteText(ConsoleState& console, const std::string& text, Where where = Where::current());
+void WriteLine(ConsoleState& console, const std::string& text, Where where = Where::current());
+void ReadAnswer(ConsoleState& console, std::string& answer, Where where = Where::current());
+std::string PollKey(ConsoleState& console);
+std::int16_t CharAt(ConsoleState& console, std::int16_t row, std::int16_t column, Where where = Where::current());
+void RunCommand(ConsoleState& console, const std::string& command, Where where = Where::current());
+void OpenRecordFile(ConsoleState& console, const std::string& name, Where where = Where::current());
+void WriteRecordLine(ConsoleState& console, const std::string& text, Where where = Where::current());
+void CloseRecordFile(ConsoleState& console, Where where = Where::current());
+[[noreturn]] void EndProgram(ConsoleState& console);
+void MouseReset(ConsoleState& console, std::int16_t& buttonCount);
+void MouseShow(ConsoleState& console);
+void MouseHide(ConsoleState& console);
+void MouseStatus(ConsoleState& console, std::int16_t& buttons, std::int16_t& x, std::int16_t& y);
+void MouseSetPosition(ConsoleState& console, std::int16_t x, std::int16_t y);
+
+// The failure report: the message line with the location of `where`, files closed, the key
+// wait unless standard input or output is redirected, exit code 0. Does not return.
+[[noreturn]] void Fail(ConsoleState& console, const std::string& message, Where where);
+
+}  // namespace console

@@ -1,0 +1,41 @@
+// A built-in stand-in for the DOS command interpreter. It is what EXEC starts for any program
+// name whose file name is COMMAND.COM, and it runs "/C" command lines: type, echo, dir, cls and
+// exit; anything else is "Bad command or file name". An empty command line runs it
+// interactively, a prompt and a command per line, until exit. Names are only opened or listed,
+// never handed to a shell.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::dos {
+
+// DOS standard input and output as the interpreter sees them.
+class ConsoleIo {
+ public:
+  virtual ~ConsoleIo() = default;
+  virtual void Write(std::string_view bytes) = 0;
+  // One line typed at the console (echoed, Backspace edits), without its line end.
+  // False at the end of input.
+  virtual bool ReadLine(std::string& line) = 0;
+  // Clears the screen (cls).
+  virtual void ClearScreen() = 0;
+};
+
+enum class ExecResult { Ran, NotFound, OutOfMemory };
+
+// The value of the first environment entry beginning exactly with "COMSPEC=", or
+// "\COMMAND.COM" when there is none.
+std::string ComspecFrom(const std::vector<std::string>& environment);
+
+// Whether EXEC of `program` starts the built-in interpreter (its file name is COMMAND.COM).
+bool IsBuiltInInterpreter(std::string_view program);
+
+// EXEC of `program` with `commandLine` ("/C command", "/c command" or empty); waits until it ends.
+ExecResult ExecInterpreter(std::string_view program, std::string_view commandLine, ConsoleIo& io);
+
+// A copy of the process environment as DOS hands it to a child: "NAME=value" entries.
+std::vector<std::string> ProcessEnvironment();
+
+}  // namespace platform::dos

@@ -1,0 +1,33 @@
+// The DOS console device with the ANSI.SYS driver loaded: what DOS standard output goes through
+// onto the text screen. Bytes are BIOS teletype output (glyph at the hardware cursor in the
+// current attribute, CR, LF, BS, BEL, TAB, wrap after column 80, a line feed on row 25 scrolls
+// all 25 rows) with the ANSI escape sequences of the kit's screens interpreted between them.
+// Keyboard re-assignment and cursor reports are ignored: a screen file can never type keys.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/text/speaker.h"
+#include "platform/text/text_screen.h"
+
+namespace platform::dos {
+
+class ConsoleDevice {
+ public:
+  ConsoleDevice(TextScreen& screen, Speaker& speaker);
+  ~ConsoleDevice();
+  ConsoleDevice(const ConsoleDevice&) = delete;
+  ConsoleDevice& operator=(const ConsoleDevice&) = delete;
+
+  // Interprets the bytes at the hardware cursor; a sequence may be split across calls.
+  void Write(std::string_view bytes);
+
+  std::uint8_t attribute() const;
+
+ private:
+  struct State;
+  State* state_;
+};
+
+}  // namespace platform::dos

@@ -1,0 +1,78 @@
+// DOS file services (interrupt 21h, functions 3Ch create, 3Dh open, 3Eh close, 3Fh read,
+// 40h write, 42h seek) over POSIX, with failures as the error kinds DOS and its critical-error
+// handler reported, so callers can word them as the DOS programs did.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace platform::dos {
+
+enum class DosError {
+  None,
+  FileNotFound,
+  PathNotFound,      // ENOENT or ENOTDIR on a directory of the name
+  AccessDenied,      // EACCES, EPERM, EISDIR
+  SharingViolation,  // a lock held by another process (ETXTBSY, EAGAIN on a lock)
+  TooManyFiles,      // EMFILE, ENFILE, and ENOSPC when creating
+  InvalidHandle,
+  DiskFull,          // a short write, ENOSPC or EDQUOT while writing
+  WriteProtected,    // EROFS
+  NotReady,
+  UnknownMedia,
+  WriteFault,
+  NoSuchUnit,        // ENXIO, ENODEV
+  IoError,           // EIO and every other failure
+};
+
+// Maps a POSIX errno from creating or opening (`creating` true) or from other calls.
+DosError ErrorFromErrno(int error, bool creating);
+
+using FileHandle = int;  // DOS handles are small positive numbers; 0 is standard input
+
+struct OpenResult {
+  FileHandle handle = 0;
+  DosError error = DosError::None;
+};
+
+struct TransferResult {
+  std::size_t bytes = 0;
+  DosError error = DosError::None;
+};
+
+struct SeekResult {
+  std::int64_t position = 0;
+  DosError error = DosError::None;
+};
+
+enum class SeekOrigin { Start = 0, Current = 1, End = 2 };
+
+// Every handle the services opened is closed by the destructor, as DOS did at program end.
+class FileServices {
+ public:
+  FileServices() = default;
+  FileServices(const FileServices&) = delete;
+  FileServices& operator=(const FileServices&) = delete;
+  ~FileServices();
+
+  OpenResult OpenForWriting(const std::string& name);  // an existing file, not emptied
+  OpenResult Create(const std::string& name);          // created empty or emptied
+  OpenResult OpenReadOnly(const std::string& name);
+  TransferResult Read(FileHandle handle, std::span<std::uint8_t> destination);
+  TransferResult Write(FileHandle handle, std::span<const std::uint8_t> source);
+  SeekResult Seek(FileHandle handle, std::int64_t offset, SeekOrigin origin);
+  DosError Truncate(FileHandle handle);  // the file cut to length 0 at its current position 0
+  DosError Close(FileHandle handle);
+  int OpenCount() const;
+
+ private:
+  static constexpr int kMaxHandles = 20;
+  int fds_[kMaxHandles] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  OpenResult Adopt(int fd, bool creating);
+  int FdOf(FileHandle handle) const;
+};
+
+}  // namespace platform::dos

@@ -1,0 +1,24 @@
+// The outside world behind the machine: a host draws the machine's screens, feeds its keyboard
+// and mouse, and supplies its clock. Terminal, window and scripted hosts implement it.
+#pragma once
+
+#include "platform/clock.h"
+
+namespace platform {
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual const Clock& clock() const = 0;
+  // Show what changed on the machine since the last call and sound the pending beeps.
+  virtual void Present() = 0;
+  // A poll found no input: present, then take in what has arrived, waiting at most `maxWait`
+  // for something to arrive. Returns as soon as input is there.
+  virtual void AwaitInput(Nanoseconds maxWait) = 0;
+};
+
+// How long an empty keyboard or mouse poll waits for input: short enough to feel immediate,
+// long enough that the programs' busy loops cost next to no processor.
+inline constexpr Nanoseconds kIdlePollWait = std::chrono::milliseconds(5);
+
+}  // namespace platform
