@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libvterm-dev libsdl2-dev
   xvfb xdotool x11-utils ffmpeg hyperfine
-  fonts-dejavu-core
+  fonts-dejavu-core dpkg-dev
 )
 
 missing=()
