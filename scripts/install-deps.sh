@@ -10,6 +10,7 @@ packages=(
   libncurses-dev libvterm-dev libsdl2-dev
   xvfb xdotool x11-utils ffmpeg hyperfine
   fonts-dejavu-core dpkg-dev
+  console-data libpng-dev
 )
 
 missing=()
