@@ -1,0 +1,134 @@
+#include "platform/host/scripted/scripted_host.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/program_exit.h"
+
+namespace platform {
+namespace {
+
+// Waits of no time at all after the script cannot move the clock towards the limit; this many
+// in a row end the run as well.
+constexpr int kMaxStalledWaits = 100000;
+
+}  // namespace
+
+ScriptedHost::ScriptedHost(Machine& machine, SimulatedClock clock)
+    : machine_(machine), clock_(clock), lastDelivery_(clock_.Monotonic()) {}
+
+void ScriptedHost::Present() {
+  ++presentCount_;
+  beeps_ += machine_.speaker.TakeBeeps();
+}
+
+void ScriptedHost::AwaitInput(Nanoseconds maxWait) {
+  ++awaitCount_;
+  beeps_ += machine_.speaker.TakeBeeps();
+  if (polls_.empty()) {
+    AwaitAfterScript(maxWait);
+    return;
+  }
+  const Nanoseconds now = clock_.Monotonic();
+  const Nanoseconds due = DueTime(polls_.front());
+  if (due > now) clock_.Advance(std::min(due - now, std::max(maxWait, Nanoseconds{0})));
+  if (due > clock_.Monotonic()) return;
+  ScriptedPoll poll = std::move(polls_.front());
+  polls_.pop_front();
+  Deliver(poll);
+}
+
+void ScriptedHost::AwaitAfterScript(Nanoseconds maxWait) {
+  const Nanoseconds now = clock_.Monotonic();
+  if (!exhaustedSince_) exhaustedSince_ = now;
+  if (maxWait > Nanoseconds{0}) {
+    clock_.Advance(maxWait);
+    stalledWaits_ = 0;
+  } else {
+    ++stalledWaits_;
+  }
+  if (clock_.Monotonic() - *exhaustedSince_ > exhaustedLimit_ || stalledWaits_ > kMaxStalledWaits) {
+    ExitProgram(kScriptExhausted);
+  }
+}
+
+Nanoseconds ScriptedHost::DueTime(const ScriptedPoll& poll) const {
+  return poll.at ? *poll.at : lastDelivery_ + poll.delay;
+}
+
+void ScriptedHost::Deliver(const ScriptedPoll& poll) {
+  lastDelivery_ = clock_.Monotonic();
+  for (const ScriptEvent& event : poll.events) {
+    switch (event.kind) {
+      case ScriptEvent::Kind::Key:
+        machine_.keyboard.Push(static_cast<KeyCode>(event.first));
+        break;
+      case ScriptEvent::Kind::MouseMove:
+        machine_.mouse.HostMove(event.first, event.second);
+        break;
+      case ScriptEvent::Kind::MouseButtons:
+        machine_.mouse.HostButtons(event.first);
+        break;
+    }
+  }
+}
+
+ScriptedHost& ScriptedHost::After(Nanoseconds delay) {
+  timing_.at.reset();
+  timing_.delay = delay;
+  return *this;
+}
+
+ScriptedHost& ScriptedHost::At(Nanoseconds time) {
+  timing_.at = time;
+  timing_.delay = Nanoseconds{0};
+  return *this;
+}
+
+ScriptedHost& ScriptedHost::Poll(std::initializer_list<ScriptEvent> events) {
+  return Poll(std::vector<ScriptEvent>(events));
+}
+
+ScriptedHost& ScriptedHost::Poll(std::vector<ScriptEvent> events) {
+  ScriptedPoll poll = std::exchange(timing_, ScriptedPoll{});
+  poll.events = std::move(events);
+  polls_.push_back(std::move(poll));
+  exhaustedSince_.reset();
+  return *this;
+}
+
+ScriptedHost& ScriptedHost::Press(KeyCode key) { return Poll({ScriptEvent::Key(key)}); }
+
+ScriptedHost& ScriptedHost::Type(std::string_view text) {
+  for (char c : text) Press(KeyForCharacter(static_cast<std::uint8_t>(c)));
+  return *this;
+}
+
+ScriptedHost& ScriptedHost::TypeAhead(std::string_view text) {
+  std::vector<ScriptEvent> events;
+  for (char c : text) events.push_back(ScriptEvent::Key(KeyForCharacter(static_cast<std::uint8_t>(c))));
+  return Poll(std::move(events));
+}
+
+ScriptedHost& ScriptedHost::MoveMouse(int x, int y) { return Poll({ScriptEvent::MouseTo(x, y)}); }
+
+ScriptedHost& ScriptedHost::MoveMouseToCell(int row, int column) {
+  return Poll({ScriptEvent::MouseToCell(row, column)});
+}
+
+ScriptedHost& ScriptedHost::SetMouseButtons(int buttons) {
+  return Poll({ScriptEvent::Buttons(buttons)});
+}
+
+ScriptedHost& ScriptedHost::Pause(Nanoseconds delay) { return After(delay).Poll({}); }
+
+std::optional<int> RunUntilExit(const std::function<void()>& entry) {
+  try {
+    entry();
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform
