@@ -1,0 +1,202 @@
+#include "platform/dos/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace platform::dos {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+struct FilesTest : ::testing::Test {
+  fs::path dir;
+  FileServices files;
+
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qorv-files-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    fs::create_directory(dir / "sub");
+    std::ofstream(dir / "plain.txt") << "0123456789";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string In(const std::string& name) const { return (dir / name).string(); }
+  std::string Contents(const std::string& name) const {
+    std::ifstream in(dir / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+};
+
+TEST(ErrorFromErrnoTest, MapsEachErrnoToItsDosKind) {
+  struct Case {
+    int error;
+    bool creating;
+    DosError expected;
+  };
+  const std::vector<Case> cases = {
+      {0, false, DosError::None},
+      {ENOENT, false, DosError::FileNotFound},       {ENOENT, true, DosError::PathNotFound},
+      {ENOTDIR, false, DosError::PathNotFound},      {EACCES, true, DosError::AccessDenied},
+      {EPERM, false, DosError::AccessDenied},        {EISDIR, false, DosError::AccessDenied},
+      {ETXTBSY, false, DosError::SharingViolation},  {EMFILE, true, DosError::TooManyFiles},
+      {ENFILE, false, DosError::TooManyFiles},       {ENOSPC, true, DosError::TooManyFiles},
+      {EDQUOT, true, DosError::TooManyFiles},        {ENOSPC, false, DosError::DiskFull},
+      {EDQUOT, false, DosError::DiskFull},           {EFBIG, false, DosError::DiskFull},
+      {EBADF, false, DosError::InvalidHandle},       {EROFS, true, DosError::WriteProtected},
+      {EIO, false, DosError::IoError},               {ENXIO, false, DosError::NoSuchUnit},
+      {ENODEV, true, DosError::NoSuchUnit},          {ELOOP, false, DosError::IoError},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorFromErrno(c.error, c.creating), c.expected) << "errno " << c.error << " creating " << c.creating;
+  }
+}
+
+TEST_F(FilesTest, OpeningFailuresGiveTheirDosKinds) {
+  struct Case {
+    const char* what;
+    OpenResult (FileServices::*open)(const std::string&);
+    std::string name;
+    DosError expected;
+  };
+  const std::vector<Case> cases = {
+      {"read a missing file", &FileServices::OpenReadOnly, "missing.fli", DosError::FileNotFound},
+      {"read in a missing directory", &FileServices::OpenReadOnly, "nodir/x.fli", DosError::PathNotFound},
+      {"write a missing file", &FileServices::OpenForWriting, "missing.art", DosError::FileNotFound},
+      {"write in a missing directory", &FileServices::OpenForWriting, "nodir/q.art", DosError::PathNotFound},
+      {"create in a missing directory", &FileServices::Create, "nodir/q.art", DosError::PathNotFound},
+      {"create under a file", &FileServices::Create, "plain.txt/q.art", DosError::PathNotFound},
+      {"read under a file", &FileServices::OpenReadOnly, "plain.txt/q.art", DosError::PathNotFound},
+      {"create over a directory", &FileServices::Create, "sub", DosError::AccessDenied},
+      {"write a directory", &FileServices::OpenForWriting, "sub", DosError::AccessDenied},
+      {"read a directory", &FileServices::OpenReadOnly, "sub", DosError::AccessDenied},
+  };
+  for (const Case& c : cases) {
+    const OpenResult result = (files.*c.open)(In(c.name));
+    EXPECT_EQ(result.error, c.expected) << c.what;
+    EXPECT_EQ(result.handle, 0) << c.what;
+  }
+  EXPECT_EQ(files.OpenCount(), 0);
+}
+
+TEST_F(FilesTest, ReadOnlyFileRefusesWriting) {
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  chmod(In("plain.txt").c_str(), 0444);
+  EXPECT_EQ(files.OpenForWriting(In("plain.txt")).error, DosError::AccessDenied);
+  EXPECT_EQ(files.Create(In("plain.txt")).error, DosError::AccessDenied);
+  EXPECT_EQ(Contents("plain.txt"), "0123456789");
+}
+
+TEST_F(FilesTest, CreateEmptiesAndOpenForWritingKeepsTheContents) {
+  const OpenResult kept = files.OpenForWriting(In("plain.txt"));
+  ASSERT_EQ(kept.error, DosError::None);
+  EXPECT_GE(kept.handle, 5) << "handles 0-4 are the standard devices";
+  EXPECT_EQ(files.Write(kept.handle, Bytes("ab")).bytes, 2u);
+  EXPECT_EQ(files.Close(kept.handle), DosError::None);
+  EXPECT_EQ(Contents("plain.txt"), "ab23456789");
+
+  const OpenResult emptied = files.Create(In("plain.txt"));
+  ASSERT_EQ(emptied.error, DosError::None);
+  EXPECT_EQ(files.Close(emptied.handle), DosError::None);
+  EXPECT_EQ(Contents("plain.txt"), "");
+}
+
+TEST_F(FilesTest, ReadSeekWriteAndTruncateWorkOnOneFile) {
+  const OpenResult opened = files.OpenReadOnly(In("plain.txt"));
+  ASSERT_EQ(opened.error, DosError::None);
+  std::uint8_t buffer[4];
+  EXPECT_EQ(files.Seek(opened.handle, -3, SeekOrigin::End).position, 7);
+  const TransferResult tail = files.Read(opened.handle, buffer);
+  EXPECT_EQ(tail.bytes, 3u) << "a read at the end gives what is left";
+  EXPECT_EQ(std::string(buffer, buffer + 3), "789");
+  EXPECT_EQ(files.Read(opened.handle, buffer).bytes, 0u);
+  EXPECT_EQ(files.Seek(opened.handle, 2, SeekOrigin::Start).position, 2);
+  EXPECT_EQ(files.Seek(opened.handle, 1, SeekOrigin::Current).position, 3);
+  EXPECT_EQ(files.Write(opened.handle, Bytes("x")).error, DosError::AccessDenied)
+      << "a handle opened for reading";
+  EXPECT_EQ(files.Close(opened.handle), DosError::None);
+
+  const OpenResult writing = files.OpenForWriting(In("plain.txt"));
+  EXPECT_EQ(files.Truncate(writing.handle), DosError::None);
+  EXPECT_EQ(files.Write(writing.handle, Bytes("new")).bytes, 3u);
+  EXPECT_EQ(files.Close(writing.handle), DosError::None);
+  EXPECT_EQ(Contents("plain.txt"), "new");
+}
+
+TEST_F(FilesTest, WritingToAFullDiskIsDiskFull) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const OpenResult full = files.OpenForWriting("/dev/full");
+  ASSERT_EQ(full.error, DosError::None);
+  const TransferResult result = files.Write(full.handle, Bytes("record line"));
+  EXPECT_EQ(result.error, DosError::DiskFull);
+  EXPECT_EQ(result.bytes, 0u);
+}
+
+TEST_F(FilesTest, UnknownHandlesAreInvalid) {
+  std::uint8_t buffer[1];
+  for (FileHandle handle : {-1, 0, 1, 4, 5, 19, 20, 1000}) {
+    EXPECT_EQ(files.Read(handle, buffer).error, DosError::InvalidHandle) << handle;
+    EXPECT_EQ(files.Write(handle, Bytes("x")).error, DosError::InvalidHandle) << handle;
+    EXPECT_EQ(files.Seek(handle, 0, SeekOrigin::Start).error, DosError::InvalidHandle) << handle;
+    EXPECT_EQ(files.Truncate(handle), DosError::InvalidHandle) << handle;
+    EXPECT_EQ(files.Close(handle), DosError::InvalidHandle) << handle;
+  }
+  const OpenResult opened = files.OpenReadOnly(In("plain.txt"));
+  EXPECT_EQ(files.Close(opened.handle), DosError::None);
+  EXPECT_EQ(files.Close(opened.handle), DosError::InvalidHandle) << "closed twice";
+}
+
+TEST_F(FilesTest, FifteenFilesAtMostAndTheRestAreTooManyFiles) {
+  std::vector<FileHandle> handles;
+  for (int i = 0; i < 15; ++i) {
+    const OpenResult opened = files.OpenReadOnly(In("plain.txt"));
+    ASSERT_EQ(opened.error, DosError::None) << i;
+    handles.push_back(opened.handle);
+  }
+  EXPECT_EQ(files.OpenReadOnly(In("plain.txt")).error, DosError::TooManyFiles);
+  EXPECT_EQ(files.Create(In("another.txt")).error, DosError::TooManyFiles);
+  EXPECT_EQ(files.OpenCount(), 15);
+  EXPECT_EQ(files.Close(handles[3]), DosError::None);
+  EXPECT_EQ(files.OpenReadOnly(In("plain.txt")).handle, handles[3]) << "a freed handle is reused";
+}
+
+int OpenDescriptors() {
+  return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{}));
+}
+
+TEST_F(FilesTest, DestructorClosesEveryFileAndHandlesAreCloseOnExec) {
+  const int before = OpenDescriptors();
+  {
+    FileServices local;
+    local.OpenReadOnly(In("plain.txt"));
+    local.Create(In("made.txt"));
+    EXPECT_EQ(OpenDescriptors(), before + 2);
+    for (const auto& entry : fs::directory_iterator("/proc/self/fdinfo")) {
+      std::ifstream info(entry.path());
+      std::string key, flags;
+      while (info >> key >> flags && key != "flags:") {
+      }
+      const std::string target = fs::read_symlink("/proc/self/fd/" + entry.path().filename().string()).string();
+      if (target.rfind(dir.string(), 0) == 0) {
+        EXPECT_NE(std::stoul(flags, nullptr, 8) & 02000000, 0u) << target << " lacks O_CLOEXEC";
+      }
+    }
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+
+}  // namespace
+}  // namespace platform::dos
