@@ -113,12 +113,12 @@ void RenderPicture(const PictureBytes& picture, const DacColors& dac, TerminalSi
 void ForgetDrawnPicture(DrawnPicture& drawn) { drawn.screenKnown = false; }
 
 void EnterPictureScreen(DrawnPicture& drawn, std::string& out) {
-  out += "\x1b[?1049h\x1b[?25l";
+  out += kEnterPictureScreen;
   ForgetDrawnPicture(drawn);
 }
 
 void LeavePictureScreen(DrawnPicture& drawn, std::string& out) {
-  out += "\x1b[0m\x1b[?25h\x1b[?1049l";
+  out += kLeavePictureScreen;
   ForgetDrawnPicture(drawn);
 }
 

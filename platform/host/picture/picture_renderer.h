@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/picture/picture_layout.h"
@@ -56,7 +57,10 @@ void RenderPicture(const PictureBytes& picture, const DacColors& dac, TerminalSi
 void ForgetDrawnPicture(DrawnPicture& drawn);
 
 // The picture gets the alternate screen with the cursor hidden; leaving it brings back the
-// terminal's own screen and cursor as they were.
+// terminal's own screen and cursor as they were. The leaving bytes are also what a way out of
+// the program must write while the picture shows.
+inline constexpr std::string_view kEnterPictureScreen = "\x1b[?1049h\x1b[?25l";
+inline constexpr std::string_view kLeavePictureScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
 void EnterPictureScreen(DrawnPicture& drawn, std::string& out);
 void LeavePictureScreen(DrawnPicture& drawn, std::string& out);
 
