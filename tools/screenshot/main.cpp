@@ -1,0 +1,45 @@
+// screenshot: pictures of the 80x25 text screen as PNG files.
+//   screenshot --cells DUMP OUT.png   a screen dump written by a test or harness (cell_dump.h)
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "tools/screenshot/cell_dump.h"
+#include "tools/screenshot/screen_png.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: screenshot --cells DUMP OUT.png\n";
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "screenshot: " << message << "\n";
+  return 1;
+}
+
+int ShootCells(const std::string& dumpPath, const std::string& pngPath) {
+  std::optional<std::string> text = ReadWholeFile(dumpPath);
+  if (!text) return Fail("cannot read " + dumpPath);
+  std::string error;
+  std::optional<platform::TextScreen> screen = screenshot::ParseCells(*text, error);
+  if (!screen) return Fail(dumpPath + ": " + error);
+  if (!screenshot::WriteScreenPng(*screen, pngPath, error)) return Fail(error);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--cells") return ShootCells(argv[2], argv[3]);
+  std::cerr << kUsage;
+  return 2;
+}
