@@ -1,0 +1,219 @@
+#include "viewer/decoders.h"
+
+#include <algorithm>
+
+#include "viewer/little_endian.h"
+
+namespace viewer {
+namespace {
+
+constexpr std::size_t kChunkHeaderBytes = 6;
+constexpr std::size_t kPictureWords = kPictureBytes / 2;
+
+// A read position in a payload; every take is checked against what remains.
+struct Cursor {
+  std::span<const std::uint8_t> data;
+  std::size_t at = 0;
+};
+
+bool TakeByte(Cursor& cursor, std::uint8_t& value) {
+  if (cursor.at >= cursor.data.size()) return false;
+  value = cursor.data[cursor.at++];
+  return true;
+}
+
+bool TakeWord(Cursor& cursor, std::uint16_t& value) {
+  if (cursor.data.size() - cursor.at < 2) return false;
+  value = Le16(cursor.data, cursor.at);
+  cursor.at += 2;
+  return true;
+}
+
+bool TakeBytes(Cursor& cursor, std::size_t count, std::span<const std::uint8_t>& bytes) {
+  if (cursor.data.size() - cursor.at < count) return false;
+  bytes = cursor.data.subspan(cursor.at, count);
+  cursor.at += count;
+  return true;
+}
+
+// Pixel writes at a position that may lie outside the picture: only what falls inside lands.
+void FillRun(Pixels pixels, std::int64_t position, std::size_t count, std::uint8_t value) {
+  const std::int64_t begin = std::clamp<std::int64_t>(position, 0, kPictureBytes);
+  const std::int64_t end = std::clamp<std::int64_t>(position + std::int64_t(count), 0, kPictureBytes);
+  if (begin < end) std::fill(pixels.begin() + begin, pixels.begin() + end, value);
+}
+
+void CopyRun(Pixels pixels, std::int64_t position, std::span<const std::uint8_t> bytes) {
+  const std::int64_t begin = std::clamp<std::int64_t>(position, 0, kPictureBytes);
+  const std::int64_t end = std::clamp<std::int64_t>(position + std::int64_t(bytes.size()), 0, kPictureBytes);
+  if (begin < end) std::copy(bytes.begin() + (begin - position), bytes.begin() + (end - position),
+                             pixels.begin() + begin);
+}
+
+// One colour packet: the skip and the count, 0 meaning 256.
+bool TakePacket(Cursor& cursor, std::size_t& skip, std::span<const std::uint8_t>& colors) {
+  std::uint8_t skipByte = 0;
+  std::uint8_t countByte = 0;
+  if (!TakeByte(cursor, skipByte) || !TakeByte(cursor, countByte)) return false;
+  skip = skipByte;
+  const std::size_t count = countByte == 0 ? 256 : countByte;
+  // A packet cut short keeps its whole colours and drops the rest of the chunk.
+  const std::size_t whole = std::min(count, (cursor.data.size() - cursor.at) / 3);
+  colors = cursor.data.subspan(cursor.at, whole * 3);
+  cursor.at += whole * 3;
+  return whole == count;
+}
+
+// Walks the colour packets, calling `apply(index, rgb)` for every complete colour.
+template <class Apply>
+void ForEachColor(std::span<const std::uint8_t> payload, Apply apply) {
+  Cursor cursor{payload};
+  std::uint16_t packets = 0;
+  if (!TakeWord(cursor, packets)) return;
+  std::size_t index = 0;
+  for (std::uint16_t p = 0; p < packets; ++p) {
+    std::size_t skip = 0;
+    std::span<const std::uint8_t> colors;
+    const bool whole = TakePacket(cursor, skip, colors);
+    index += skip;
+    for (std::size_t c = 0; c < colors.size(); c += 3) apply(index++, colors.subspan(c, 3));
+    if (!whole) return;
+  }
+}
+
+// One line-delta packet: the skip, then literal bytes or a run of one byte.
+bool DecodeLinePacket(Cursor& cursor, Pixels pixels, std::int64_t& position) {
+  std::uint8_t skip = 0;
+  std::uint8_t sizeByte = 0;
+  if (!TakeByte(cursor, skip) || !TakeByte(cursor, sizeByte)) return false;
+  position += skip;
+  const auto size = static_cast<std::int8_t>(sizeByte);
+  if (size >= 0) {
+    std::span<const std::uint8_t> literal;
+    if (!TakeBytes(cursor, static_cast<std::size_t>(size), literal)) return false;
+    CopyRun(pixels, position, literal);
+    position += size;
+    return true;
+  }
+  std::uint8_t value = 0;
+  if (!TakeByte(cursor, value)) return false;
+  FillRun(pixels, position, static_cast<std::size_t>(-size), value);
+  position -= size;
+  return true;
+}
+
+// One byte-run packet: the opposite sense, a run for a non-negative size, literals otherwise.
+bool DecodeRunPacket(Cursor& cursor, Pixels pixels, std::int64_t& position) {
+  std::uint8_t sizeByte = 0;
+  if (!TakeByte(cursor, sizeByte)) return false;
+  const auto size = static_cast<std::int8_t>(sizeByte);
+  if (size >= 0) {
+    std::uint8_t value = 0;
+    if (!TakeByte(cursor, value)) return false;
+    FillRun(pixels, position, static_cast<std::size_t>(size), value);
+    position += size;
+    return true;
+  }
+  std::span<const std::uint8_t> literal;
+  if (!TakeBytes(cursor, static_cast<std::size_t>(-size), literal)) return false;
+  CopyRun(pixels, position, literal);
+  position -= size;
+  return true;
+}
+
+// The packets of one row, from `position`; false when the payload ran out.
+template <class DecodePacket>
+bool DecodeRow(Cursor& cursor, Pixels pixels, std::int64_t position, DecodePacket decodePacket) {
+  std::uint8_t packets = 0;
+  if (!TakeByte(cursor, packets)) return false;
+  for (int p = 0; p < packets; ++p) {
+    if (!decodePacket(cursor, pixels, position)) return false;
+  }
+  return true;
+}
+
+void ApplyChunk(Hardware& hardware, Screen& screen, const Chunk& chunk, PaletteFlag paletteFlag) {
+  switch (chunk.type) {
+    case kFliColor:
+      if (paletteFlag == PaletteFlag::Set) SendColors(hardware.machine.vga.dac, chunk.payload);
+      StoreColors(chunk.payload, screen.colorMap);
+      return;
+    case kFliLc: DecodeLineDelta(chunk.payload, screen.pixels); return;
+    case kFliBlack: ZeroWords(screen.pixels, kPictureWords); return;
+    case kFliBrun: DecodeByteRun(chunk.payload, screen.pixels, screen.height); return;
+    case kFliCopy: CopyWords(chunk.payload, screen.pixels, kPictureWords); return;
+    default: return;  // other chunk types are passed over by their size
+  }
+}
+
+}  // namespace
+
+ColorMap DefaultColorMap() {
+  // Grey, then red, green, blue, yellow, cyan, magenta and orange, each rising from black.
+  static constexpr std::uint8_t kRamps[8][3] = {{2, 2, 2}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2},
+                                                {2, 2, 0}, {0, 2, 2}, {2, 0, 2}, {2, 1, 0}};
+  ColorMap map{};
+  for (std::size_t entry = 0; entry < 256; ++entry) {
+    const std::uint8_t* ramp = kRamps[entry / 32];
+    const std::size_t level = (entry % 32) * 63 / 31;
+    for (std::size_t c = 0; c < 3; ++c) map[entry * 3 + c] = static_cast<std::uint8_t>(level * ramp[c] / 2);
+  }
+  return map;
+}
+
+bool NextChunk(ChunkWalk& walk, Chunk& chunk) {
+  if (walk.chunksLeft <= 0 || walk.body.size() - walk.offset < kChunkHeaderBytes) return false;
+  chunk.size = Le32(walk.body, walk.offset);
+  const std::size_t step = chunk.size & 0xFFFF;
+  // A size that cannot hold its own header would find the same chunk again, or none.
+  if (step < kChunkHeaderBytes) return false;
+  const std::size_t length = std::min(step, walk.body.size() - walk.offset);
+  chunk.type = Le16(walk.body, walk.offset + 4);
+  chunk.payload = walk.body.subspan(walk.offset + kChunkHeaderBytes, length - kChunkHeaderBytes);
+  walk.offset += length;
+  --walk.chunksLeft;
+  return true;
+}
+
+void DecodeFrame(Hardware& hardware, Screen& screen, const FrameHeader& header,
+                 std::span<const std::uint8_t> body, PaletteFlag paletteFlag) {
+  if (paletteFlag == PaletteFlag::Set) WaitRetrace(hardware);
+  ChunkWalk walk{body, header.chunks};
+  Chunk chunk;
+  while (NextChunk(walk, chunk)) ApplyChunk(hardware, screen, chunk, paletteFlag);
+}
+
+void SendColors(platform::Dac& dac, std::span<const std::uint8_t> payload) {
+  // Only the low 8 bits of the index reach port 3C8h.
+  ForEachColor(payload, [&dac](std::size_t index, std::span<const std::uint8_t> rgb) {
+    dac.WriteIndex(static_cast<std::uint8_t>(index));
+    for (std::uint8_t value : rgb) dac.WriteData(value);
+  });
+}
+
+void StoreColors(std::span<const std::uint8_t> payload, std::span<std::uint8_t, kColorMapBytes> colorMap) {
+  ForEachColor(payload, [colorMap](std::size_t index, std::span<const std::uint8_t> rgb) {
+    if (index < 256) std::copy(rgb.begin(), rgb.end(), colorMap.begin() + index * 3);
+  });
+}
+
+void DecodeLineDelta(std::span<const std::uint8_t> payload, Pixels pixels) {
+  Cursor cursor{payload};
+  std::uint16_t firstLine = 0;
+  std::uint16_t lineCount = 0;
+  if (!TakeWord(cursor, firstLine) || !TakeWord(cursor, lineCount)) return;
+  std::int64_t rowStart = std::int64_t{static_cast<std::int16_t>(firstLine)} * kRowBytes;
+  for (int row = 0; row < static_cast<std::int16_t>(lineCount); ++row, rowStart += kRowBytes) {
+    if (!DecodeRow(cursor, pixels, rowStart, DecodeLinePacket)) return;
+  }
+}
+
+void DecodeByteRun(std::span<const std::uint8_t> payload, Pixels pixels, std::int16_t lineCount) {
+  Cursor cursor{payload};
+  std::int64_t rowStart = 0;
+  for (int row = 0; row < lineCount; ++row, rowStart += kRowBytes) {
+    if (!DecodeRow(cursor, pixels, rowStart, DecodeRunPacket)) return;
+  }
+}
+
+}  // namespace viewer
