@@ -1,0 +1,77 @@
+#include "platform/host/terminal/terminal_host.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace platform::terminal {
+namespace {
+
+constexpr const char* kMouseOn = "\x1b[?1002h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l";
+constexpr int kMouseButtons = 3;
+
+std::string ClosingBytes(const TerminalTraits& traits) {
+  std::string closing = "\x1b[0m";
+  if (traits.mouse) closing += kMouseOff;
+  return closing + "\x1b[?25h" + DefaultCursorShape(traits.cursorStyle);
+}
+
+}  // namespace
+
+TerminalTraits TraitsOf(const char* term, const char* colorTerm, const TerminfoFacts& facts) {
+  const std::string_view name = term != nullptr ? term : "";
+  TerminalTraits traits;
+  traits.colorMode = ChooseColorMode(ColorHints{colorTerm != nullptr ? colorTerm : "", facts.directColor, facts.colors});
+  traits.cursorStyle = name.starts_with("linux") ? CursorStyle::LinuxConsole : CursorStyle::Decscusr;
+  traits.mouse = name != "dumb";
+  return traits;
+}
+
+TerminalHost::TerminalHost(Machine& machine, std::unique_ptr<RawTerminal> terminal, const TerminalTraits& traits)
+    : machine_(machine),
+      session_(std::move(terminal), clock_),
+      view_(machine, traits.colorMode, traits.cursorStyle) {
+  RawTerminal& tty = session_.terminal();
+  tty.SetClosingBytes(ClosingBytes(traits));
+  if (traits.mouse) machine_.mouse.Install(kMouseButtons);
+  const std::string start = (traits.mouse ? kMouseOn : "") + view_.Resize(tty.Size());
+  tty.Write(start);
+  tty.SetCrashCursor(view_.CursorAtEnd());
+}
+
+TerminalHost::~TerminalHost() {
+  // The end of the run: what is left is drawn, the cursor goes where the program left it.
+  session_.terminal().Write(PendingOutput() + view_.CursorAtEnd());
+}
+
+void TerminalHost::Present() {
+  session_.CheckEnd();
+  const std::string bytes = PendingOutput();
+  if (bytes.empty()) return;
+  session_.Write(bytes);
+  session_.terminal().SetCrashCursor(view_.CursorAtEnd());
+}
+
+void TerminalHost::AwaitInput(Nanoseconds maxWait) {
+  Present();
+  if (!session_.Pump(machine_.keyboard, machine_.mouse, maxWait)) return;
+  session_.Write(view_.Resize(session_.terminal().Size()));
+  session_.terminal().SetCrashCursor(view_.CursorAtEnd());
+}
+
+std::string TerminalHost::PendingOutput() {
+  std::string bytes = view_.Update();
+  bytes.append(static_cast<std::size_t>(machine_.speaker.TakeBeeps()), '\a');
+  return bytes;
+}
+
+std::unique_ptr<TerminalHost> OpenTerminalHost(Machine& machine, std::string& error) {
+  std::unique_ptr<RawTerminal> terminal = RawTerminal::Open(error);
+  if (!terminal) return nullptr;
+  const char* term = std::getenv("TERM");
+  const TerminfoFacts facts = ReadTerminfo(term, -1);
+  const TerminalTraits traits = TraitsOf(term, std::getenv("COLORTERM"), facts);
+  return std::make_unique<TerminalHost>(machine, std::move(terminal), traits);
+}
+
+}  // namespace platform::terminal

@@ -1,0 +1,55 @@
+// The terminal host: the machine's text screen, keyboard and mouse on the terminal the program
+// runs in. It is a TerminalSession (raw terminal, input decoding, signals) paired with a
+// TextScreenView (what is drawn); see terminal_session.h for how other views reuse the session.
+//
+// At start it clears the terminal (not the alternate screen: the last screen stays when the
+// program ends, as on DOS), switches on xterm's button-event mouse tracking with SGR reports
+// and installs a 3-button mouse driver, except on TERM=dumb. At the end it draws what is left,
+// puts the cursor at the hardware cursor's cell and gives the terminal back its modes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/host/terminal/terminal_session.h"
+#include "platform/host/terminal/terminfo.h"
+#include "platform/host/terminal/text_screen_view.h"
+#include "platform/machine.h"
+
+namespace platform::terminal {
+
+struct TerminalTraits {
+  ColorMode colorMode = ColorMode::Ansi16;
+  CursorStyle cursorStyle = CursorStyle::Decscusr;
+  bool mouse = true;
+};
+
+// From TERM, COLORTERM (either may be null) and what terminfo says of TERM.
+TerminalTraits TraitsOf(const char* term, const char* colorTerm, const TerminfoFacts& facts);
+
+class TerminalHost final : public Host {
+ public:
+  TerminalHost(Machine& machine, std::unique_ptr<RawTerminal> terminal, const TerminalTraits& traits);
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  const Clock& clock() const override { return clock_; }
+  void Present() override;
+  void AwaitInput(Nanoseconds maxWait) override;
+
+ private:
+  std::string PendingOutput();
+
+  Machine& machine_;
+  RealClock clock_;
+  TerminalSession session_;
+  TextScreenView view_;
+};
+
+// The host on the controlling terminal, with TERM and COLORTERM from the environment. Null with
+// `error` set when there is no terminal; the program entry says so and exits with status 1.
+std::unique_ptr<TerminalHost> OpenTerminalHost(Machine& machine, std::string& error);
+
+}  // namespace platform::terminal
