@@ -13,7 +13,6 @@ using platform::Nanoseconds;
 constexpr std::uint8_t kRateGeneratorLowThenHigh = 0x34;
 constexpr std::uint8_t kLatchChannel0 = 0x00;
 constexpr std::uint8_t kLatchAgain = 0x01;
-constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 
 Nanoseconds Now(const Hardware& hardware) { return hardware.host.clock().Monotonic(); }
 
@@ -82,12 +81,9 @@ std::int32_t ReadFineClock(Hardware& hardware) {
 }
 
 void SetWakeTarget(Hardware& hardware, std::int32_t target) {
-  const Nanoseconds now = Now(hardware);
-  const std::int64_t cycles = FirstCycleOf(target) - platform::CyclesSinceMidnight(hardware.host.clock());
-  const std::int64_t ns =
-      (std::max<std::int64_t>(cycles, 0) * kNanosecondsPerSecond + platform::kTimerInputHz - 1) /
-      platform::kTimerInputHz;
-  hardware.wakeDeadline = now + Nanoseconds{ns};
+  const platform::Clock& clock = hardware.host.clock();
+  const Nanoseconds due = platform::SinceMidnightAtCycle(std::max<std::int64_t>(FirstCycleOf(target), 0));
+  hardware.wakeDeadline = clock.Monotonic() + std::max(due - clock.SinceLocalMidnight(), Nanoseconds{0});
 }
 
 void ClearWakeTarget(Hardware& hardware) { hardware.wakeDeadline.reset(); }

@@ -19,6 +19,13 @@ std::int64_t CyclesSinceMidnight(const Clock& clock) {
   return seconds * kTimerInputHz + rest * kTimerInputHz / kNanosecondsPerSecond;
 }
 
+Nanoseconds SinceMidnightAtCycle(std::int64_t cycle) {
+  const std::int64_t seconds = cycle / kTimerInputHz;
+  const std::int64_t rest = cycle % kTimerInputHz;
+  return Nanoseconds{seconds * kNanosecondsPerSecond +
+                     (rest * kNanosecondsPerSecond + kTimerInputHz - 1) / kTimerInputHz};
+}
+
 std::uint32_t BiosTickCount(const Clock& clock) {
   return static_cast<std::uint32_t>(CyclesSinceMidnight(clock) / kCyclesPerTick);
 }

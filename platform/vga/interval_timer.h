@@ -15,6 +15,8 @@ inline constexpr std::int64_t kCyclesPerTick = 65'536;
 
 // Timer input cycles since local midnight.
 std::int64_t CyclesSinceMidnight(const Clock& clock);
+// The first moment since local midnight at which CyclesSinceMidnight reaches `cycle` (>= 0).
+Nanoseconds SinceMidnightAtCycle(std::int64_t cycle);
 // Interrupt 1Ah function 00h: BIOS ticks since local midnight.
 std::uint32_t BiosTickCount(const Clock& clock);
 

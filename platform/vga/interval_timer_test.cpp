@@ -78,3 +78,18 @@ TEST(IntervalTimer, OtherChannelsAndTheReadBackCommandLeaveChannelZeroAlone) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(CyclesSinceMidnight, SinceMidnightAtCycleIsTheFirstMomentOfThatCycle) {
+  for (std::int64_t cycle : {std::int64_t{1}, std::int64_t{65'536}, kTimerInputHz - 1, kTimerInputHz,
+                             kTimerInputHz * 86'399 + 1'193'181}) {
+    const Nanoseconds at = SinceMidnightAtCycle(cycle);
+    EXPECT_EQ(CyclesSinceMidnight(SimulatedClock(at)), cycle);
+    EXPECT_EQ(CyclesSinceMidnight(SimulatedClock(at - Nanoseconds{1})), cycle - 1);
+  }
+}
+
+}  // namespace
+}  // namespace platform
