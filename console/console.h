@@ -29,6 +29,14 @@ struct RecordFile {
   bool pendingEmptying = false;
 };
 
+// What the key and mouse polls know of each other, so that a loop polling both waits for input
+// once per pass and a loop polling only the mouse still waits.
+struct PollMarks {
+  std::uint64_t inputWaits = 0;          // waits for input the console has made so far
+  std::uint64_t waitsAtMouseStatus = 0;  // inputWaits at the last MouseStatus
+  std::uint64_t mouseVersion = 0;        // the mouse driver's change mark at the last MouseStatus
+};
+
 // The console state record, owned by the program entry for the whole run.
 struct ConsoleState {
   ConsoleState(platform::Machine& machine, platform::Host& host, platform::dos::FileServices& files,
@@ -51,6 +59,7 @@ struct ConsoleState {
   bool mousePresent = false;
   RecordFile record;
   platform::HardwareCursor startCursor;
+  PollMarks polls;
 };
 
 void ClearScreen(ConsoleState& console);
@@ -67,7 +76,7 @@ void RunCommand(ConsoleState& console, const std::string& command, Where where =
 void OpenRecordFile(ConsoleState& console, const std::string& name, Where where = Where::current());
 void WriteRecordLine(ConsoleState& console, const std::string& text, Where where = Where::current());
 void CloseRecordFile(ConsoleState& console, Where where = Where::current());
-[[noreturn]] void EndProgram(ConsoleState& console);
+[[noreturn]] void EndProgram(ConsoleState& console, Where where = Where::current());
 void MouseReset(ConsoleState& console, std::int16_t& buttonCount);
 void MouseShow(ConsoleState& console);
 void MouseHide(ConsoleState& console);
@@ -77,5 +86,10 @@ void MouseSetPosition(ConsoleState& console, std::int16_t x, std::int16_t y);
 // The failure report: the message line with the location of `where`, files closed, the key
 // wait unless standard input or output is redirected, exit code 0. Does not return.
 [[noreturn]] void Fail(ConsoleState& console, const std::string& message, Where where);
+
+// For the program entry when the host ended the run (platform::ProgramExit thrown from a wait:
+// hangup, termination): the record file closed with its buffer written, the hardware cursor
+// shown as at start. Harmless after EndProgram or a failure report, and when called twice.
+void ShutDown(ConsoleState& console);
 
 }  // namespace console
