@@ -28,6 +28,9 @@ inline Bytes Concat(std::initializer_list<Bytes> parts) {
   return out;
 }
 
+// The first `count` bytes of `bytes`: a file cut short.
+inline Bytes Prefix(const Bytes& bytes, std::size_t count) { return Bytes(bytes.begin(), bytes.begin() + count); }
+
 // The 128-byte file header.
 inline Bytes FliHeaderBytes(std::int16_t frames, std::int16_t speed, std::uint16_t magic = 0xAF11,
                             std::uint16_t width = 320) {
@@ -97,7 +100,7 @@ inline Bytes LineDeltaPayload(std::int16_t firstLine, std::int16_t lineCount, co
 inline Bytes SolidByteRunPayload(std::uint8_t value) {
   Bytes out;
   for (int row = 0; row < 200; ++row) {
-    for (std::uint8_t b : {3, 127, 0, 127, 0, 66, 0}) out.push_back(b == 0 ? value : b);
+    out.insert(out.end(), {3, 127, value, 127, value, 66, value});
   }
   return out;
 }

@@ -43,10 +43,10 @@ FliStatus ReadFrame(Hardware& hardware, FileHandle handle, Screen& screen, Palet
   if (ReadInPieces(hardware, handle, bytes) != std::int32_t{kFrameHeaderBytes}) return FliErrTruncated;
   const FrameHeader header = ParseFrameHeader(bytes);
   if (header.magic != kFrameMagic) return FliErrDamaged;
-  const std::int32_t bodySize = static_cast<std::int32_t>(header.size) - std::int32_t{kFrameHeaderBytes};
+  const std::int64_t bodySize = std::int64_t{header.size} - std::int64_t{kFrameHeaderBytes};
   if (bodySize == 0) return FliOk;
   if (bodySize < 0 || bodySize > kMaxBodyBytes) return FliErrNoMemory;
-  return ReadBody(hardware, handle, header, bodySize, screen, paletteFlag);
+  return ReadBody(hardware, handle, header, static_cast<std::int32_t>(bodySize), screen, paletteFlag);
 }
 
 FliStatus ReadNextFrame(Engine& engine, FileHandle handle) {

@@ -1,0 +1,45 @@
+// What the engine's tests run on: a machine with graphics on a scripted host at a chosen time
+// of day, real file services, and files written into a fresh folder of the test's own.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/host/scripted/scripted_host.h"
+#include "viewer/engine.h"
+#include "viewer/fli_test_writer.h"
+
+namespace viewer::testing {
+
+class EngineRig {
+ public:
+  explicit EngineRig(platform::Nanoseconds timeOfDay = std::chrono::hours(12))
+      : host(machine, platform::SimulatedClock(timeOfDay)), engine(machine, host, files) {
+    machine.vga.SetGraphicsAvailable(true);
+    machine.vga.SetMode(platform::kGraphicsMode);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = std::filesystem::temp_directory_path() /
+             ("qorv-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
+    std::filesystem::create_directories(folder);
+  }
+  ~EngineRig() { std::filesystem::remove_all(folder); }
+
+  std::string Write(const std::string& name, const Bytes& bytes) const {
+    const std::string path = (folder / name).string();
+    WriteFile(path, bytes);
+    return path;
+  }
+  platform::Nanoseconds Now() const { return host.clock().Monotonic(); }
+  std::uint8_t Pixel(int x, int y) const { return machine.vga.picture()[y * 320 + x]; }
+
+  platform::Machine machine;
+  platform::ScriptedHost host;
+  platform::dos::FileServices files;
+  Engine engine;
+  std::filesystem::path folder;
+};
+
+}  // namespace viewer::testing
