@@ -1,0 +1,57 @@
+// VGA mode 13h in a window, the way a monitor followed the adapter: setting mode 13h shows the
+// window with the picture in the DAC's colours, scaled to 4:3 and resizable with the shape
+// kept; setting a text mode hides it again. Keys typed in the window go to the keyboard buffer.
+// The window is made once at start, hidden, so that a display server that cannot give one is
+// known before the program asks for mode 13h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/text/keyboard.h"
+#include "platform/vga/vga.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_KeyboardEvent;
+
+namespace platform::window {
+
+class WindowDisplay {
+ public:
+  // Nothing when neither DISPLAY nor WAYLAND_DISPLAY is set or SDL cannot make a window.
+  static std::unique_ptr<WindowDisplay> Open(const char* title);
+  ~WindowDisplay();
+  WindowDisplay(const WindowDisplay&) = delete;
+  WindowDisplay& operator=(const WindowDisplay&) = delete;
+
+  // Shows or hides the window by the VGA's mode and draws the picture when it, the DAC or
+  // the window changed since the last call.
+  void Present(const Vga& vga);
+  // Takes in the window's events: keys into `keyboard`. Returns whether the user closed it.
+  bool PumpEvents(Keyboard& keyboard);
+
+  bool shown() const { return shown_; }
+  // Pictures drawn so far; an unchanged picture is not drawn again.
+  int drawCount() const { return drawCount_; }
+
+ private:
+  WindowDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture);
+  void Show(bool show);
+  void Draw(const Vga& vga);
+  void TakeKeyDown(const SDL_KeyboardEvent& key, Keyboard& keyboard);
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_;
+  bool shown_ = false;
+  bool stale_ = true;
+  std::uint64_t pictureVersion_ = 0;
+  std::uint64_t dacVersion_ = 0;
+  int drawCount_ = 0;
+  std::vector<KeyCode> textKeys_;
+};
+
+}  // namespace platform::window

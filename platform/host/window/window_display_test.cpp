@@ -1,0 +1,144 @@
+#include "platform/host/window/window_display.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <thread>
+
+#include "platform/host/window/virtual_display.h"
+
+namespace platform::window {
+namespace {
+
+// One virtual X server for the suite; every test opens its own window on it.
+class WindowDisplayTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    display_ = new std::optional<VirtualDisplay>(VirtualDisplay::Start());
+    if (*display_) setenv("DISPLAY", (*display_)->name().c_str(), 1);
+  }
+  static void TearDownTestSuite() {
+    delete display_;
+    display_ = nullptr;
+  }
+  void SetUp() override {
+    if (!*display_) GTEST_SKIP() << "Xvfb is not installed";
+    window_ = WindowDisplay::Open(kTitle);
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    vga_.SetGraphicsAvailable(true);
+  }
+
+  // The window as the X server shows it, waiting until it is mapped or unmapped.
+  std::optional<WindowGeometry> Mapped(bool expected) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      window_->PumpEvents(keyboard_);
+      std::optional<WindowGeometry> geometry = FindWindow(name(), kTitle);
+      if (geometry.has_value() == expected) return geometry;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return expected ? std::nullopt : FindWindow(name(), kTitle);
+  }
+
+  static std::string name() { return (*display_)->name(); }
+
+  static constexpr const char* kTitle = "window display test";
+  static std::optional<VirtualDisplay>* display_;
+  std::unique_ptr<WindowDisplay> window_;
+  Vga vga_;
+  Keyboard keyboard_;
+};
+
+std::optional<VirtualDisplay>* WindowDisplayTest::display_ = nullptr;
+
+TEST_F(WindowDisplayTest, ShowsOnlyInModeThirteen) {
+  window_->Present(vga_);
+  EXPECT_FALSE(window_->shown());
+  vga_.SetMode(kGraphicsMode);
+  window_->Present(vga_);
+  EXPECT_TRUE(window_->shown());
+  EXPECT_TRUE(Mapped(true).has_value());
+  vga_.SetMode(kTextMode);
+  window_->Present(vga_);
+  EXPECT_FALSE(Mapped(false).has_value());
+}
+
+TEST_F(WindowDisplayTest, DrawsThePictureInTheDacColoursScaledToFourByThree) {
+  vga_.SetMode(kGraphicsMode);
+  // Left half colour 1, right half colour 2; the bottom row colour 3.
+  for (int y = 0; y < kPictureHeight; ++y) {
+    for (int x = 0; x < kPictureWidth; ++x) {
+      vga_.picture()[y * kPictureWidth + x] = static_cast<std::uint8_t>(y == kPictureHeight - 1 ? 3 : x < 160 ? 1 : 2);
+    }
+  }
+  vga_.MarkPictureChanged();
+  vga_.dac.WriteIndex(1);
+  for (int v : {63, 0, 0, 0, 32, 63, 21, 21, 21}) vga_.dac.WriteData(static_cast<std::uint8_t>(v));
+  window_->Present(vga_);
+  const std::optional<WindowGeometry> geometry = Mapped(true);
+  ASSERT_TRUE(geometry.has_value());
+  window_->Present(vga_);  // the map may have asked for a redraw
+  const std::optional<Screenshot> shot = Grab(name(), geometry->x, geometry->y, geometry->width, geometry->height);
+  ASSERT_TRUE(shot.has_value());
+  ASSERT_EQ(geometry->width * 3, geometry->height * 4) << "the window starts at 4:3";
+  EXPECT_EQ(shot->At(geometry->width / 4, geometry->height / 2), 0xFF0000u);
+  EXPECT_EQ(shot->At(geometry->width * 3 / 4, geometry->height / 2), 0x0082FFu);
+  // 200 rows fill the height, so the last row is 2.4 window pixels high at 480.
+  EXPECT_EQ(shot->At(geometry->width / 2, geometry->height - 1), 0x555555u);
+  EXPECT_EQ(shot->At(geometry->width / 2, geometry->height - 4), 0x0082FFu);
+}
+
+TEST_F(WindowDisplayTest, DrawsAgainOnlyWhenSomethingChanged) {
+  vga_.SetMode(kGraphicsMode);
+  window_->Present(vga_);
+  Mapped(true);
+  window_->Present(vga_);
+  const int drawn = window_->drawCount();
+  window_->Present(vga_);
+  EXPECT_EQ(window_->drawCount(), drawn);
+  vga_.dac.WriteIndex(0);
+  vga_.dac.WriteData(1);
+  window_->Present(vga_);
+  EXPECT_EQ(window_->drawCount(), drawn + 1);
+  vga_.MarkPictureChanged();
+  window_->Present(vga_);
+  EXPECT_EQ(window_->drawCount(), drawn + 2);
+}
+
+TEST_F(WindowDisplayTest, KeysTypedInTheWindowReachTheKeyboard) {
+  vga_.SetMode(kGraphicsMode);
+  window_->Present(vga_);
+  ASSERT_TRUE(Mapped(true).has_value());
+  const std::string command = "DISPLAY='" + name() + "' xdotool search --onlyvisible --name '^" + kTitle +
+                              "$' windowfocus --sync key --delay 5 a shift+b Return Up ctrl+c";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (int attempt = 0; attempt < 100 && keyboard_.Size() < 5; ++attempt) {
+    window_->PumpEvents(keyboard_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::vector<KeyCode> typed;
+  while (std::optional<KeyCode> key = keyboard_.Take()) typed.push_back(*key);
+  EXPECT_EQ(typed, (std::vector<KeyCode>{0x1E61, 0x3042, keys::kEnter, keys::kUp, 0x2E03}));
+}
+
+TEST_F(WindowDisplayTest, ClosingTheWindowIsReported) {
+  EXPECT_FALSE(window_->PumpEvents(keyboard_));
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&close);
+  EXPECT_TRUE(window_->PumpEvents(keyboard_));
+}
+
+TEST(WindowDisplayWithoutServer, HasNoWindow) {
+  std::vector<std::pair<const char*, std::string>> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+    unsetenv(name);
+  }
+  EXPECT_EQ(WindowDisplay::Open("no server"), nullptr);
+  for (const auto& [name, value] : saved) setenv(name, value.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace platform::window
