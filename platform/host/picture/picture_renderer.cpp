@@ -14,7 +14,7 @@ void AppendNumber(std::string& out, int value) {
 }
 
 TerminalColor Black(ColorDepth depth) {
-  return depth == ColorDepth::TrueColor ? 0x000000 : NearestOf256({});
+  return TerminalColorOf({}, depth);
 }
 
 void PrepareLayout(DrawnPicture& drawn, TerminalSize size, ColorDepth depth) {

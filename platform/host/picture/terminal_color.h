@@ -22,10 +22,7 @@ struct RgbColor {
 using TerminalColor = std::uint32_t;
 
 RgbColor WidenDacColor(DacColor color);
-// The colour number 16..255 nearest to `color` in RGB distance.
-std::uint8_t NearestOf256(RgbColor color);
-// The RGB value the terminal shows for colour number 16..255.
-RgbColor ColorOf256(std::uint8_t number);
+TerminalColor TerminalColorOf(RgbColor color, ColorDepth depth);
 
 // The terminal colour of every DAC entry, worked out again only when the DAC changed.
 class TerminalPalette {

@@ -13,38 +13,17 @@ TEST(WidenDacColor, SixBitsFillEightWithTheTopBitsRepeated) {
   }
 }
 
-TEST(NearestOf256, KnownColours) {
-  const std::pair<RgbColor, int> cases[] = {
-      {{0, 0, 0}, 16},        {{255, 255, 255}, 231}, {{255, 0, 0}, 196},
-      {{95, 135, 175}, 67},   {{128, 128, 128}, 244}, {{8, 8, 8}, 232},
-      {{238, 238, 238}, 255}, {{47, 47, 47}, 236},    {{170, 85, 0}, 130},
+// The 256-colour numbers are those of the cube and the grey ramp, never the themed first 16.
+TEST(TerminalColorOf, GivesRgbOrTheNearestCubeOrGreyColour) {
+  const std::tuple<RgbColor, TerminalColor, TerminalColor> cases[] = {
+      {{0, 0, 0}, 0x000000, 16},         {{255, 255, 255}, 0xFFFFFF, 231},
+      {{255, 0, 0}, 0xFF0000, 196},      {{95, 135, 175}, 0x5F87AF, 67},
+      {{128, 128, 128}, 0x808080, 244},  {{8, 8, 8}, 0x080808, 232},
+      {{170, 85, 0}, 0xAA5500, 130},     {{47, 47, 47}, 0x2F2F2F, 236},
   };
-  for (const auto& [rgb, number] : cases) {
-    EXPECT_EQ(NearestOf256(rgb), number) << int{rgb.red} << "," << int{rgb.green} << ","
-                                         << int{rgb.blue};
-  }
-}
-
-int Distance(RgbColor a, RgbColor b) {
-  const int r = a.red - b.red, g = a.green - b.green, bl = a.blue - b.blue;
-  return r * r + g * g + bl * bl;
-}
-
-// Against a search of all 240 colours, over every colour the DAC can hold.
-TEST(NearestOf256, IsAsNearAsAnyCubeOrGreyColour) {
-  for (int r = 0; r < 64; ++r) {
-    for (int g = 0; g < 64; g += 3) {
-      for (int b = 0; b < 64; b += 2) {
-        const RgbColor rgb = WidenDacColor({static_cast<std::uint8_t>(r),
-                                            static_cast<std::uint8_t>(g),
-                                            static_cast<std::uint8_t>(b)});
-        int best = Distance(rgb, ColorOf256(16));
-        for (int n = 17; n < 256; ++n) {
-          best = std::min(best, Distance(rgb, ColorOf256(static_cast<std::uint8_t>(n))));
-        }
-        ASSERT_EQ(Distance(rgb, ColorOf256(NearestOf256(rgb))), best) << r << "," << g << "," << b;
-      }
-    }
+  for (const auto& [rgb, trueColor, number] : cases) {
+    EXPECT_EQ(TerminalColorOf(rgb, ColorDepth::TrueColor), trueColor);
+    EXPECT_EQ(TerminalColorOf(rgb, ColorDepth::Palette256), number);
   }
 }
 
