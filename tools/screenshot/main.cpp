@@ -1,4 +1,5 @@
 // screenshot: pictures of the 80x25 text screen as PNG files.
+//   screenshot --ans FILE OUT.png     an ANSI screen as `type` shows it on a cleared screen
 //   screenshot --cells DUMP OUT.png   a screen dump written by a test or harness (cell_dump.h)
 #include <fstream>
 #include <iostream>
@@ -8,10 +9,13 @@
 
 #include "tools/screenshot/cell_dump.h"
 #include "tools/screenshot/screen_png.h"
+#include "tools/screenshot/typed_screen.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: screenshot --cells DUMP OUT.png\n";
+constexpr const char* kUsage =
+    "usage: screenshot --ans FILE OUT.png\n"
+    "       screenshot --cells DUMP OUT.png\n";
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -36,9 +40,23 @@ int ShootCells(const std::string& dumpPath, const std::string& pngPath) {
   return 0;
 }
 
+// The program hides the hardware cursor while a screen is shown, so the picture has none.
+int ShootAns(const std::string& ansPath, const std::string& pngPath) {
+  std::optional<std::string> bytes = ReadWholeFile(ansPath);
+  if (!bytes) return Fail("cannot read " + ansPath);
+  platform::TextScreen screen = screenshot::TypeOntoScreen(*bytes).screen;
+  platform::HardwareCursor cursor = screen.cursor();
+  cursor.visible = false;
+  screen.SetCursor(cursor);
+  std::string error;
+  if (!screenshot::WriteScreenPng(screen, pngPath, error)) return Fail(error);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--ans") return ShootAns(argv[2], argv[3]);
   if (argc == 4 && std::string(argv[1]) == "--cells") return ShootCells(argv[2], argv[3]);
   std::cerr << kUsage;
   return 2;
