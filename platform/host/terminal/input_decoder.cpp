@@ -188,7 +188,8 @@ void InputDecoder::StepUtf8(unsigned char byte, std::vector<InputEvent>& events)
   state_ = State::Ground;
   if (utf8Value_ < utf8Minimum_) return;
   // Characters the PC's character set lacks are dropped, as a DOS keyboard could not type them.
-  if (const std::optional<std::uint8_t> code = CodeForGlyph(utf8Value_)) Push(events, KeyForCharacter(*code));
+  // The others come as Alt and the keypad gave them, with scan code 0 (ASCII never gets here).
+  if (const std::optional<std::uint8_t> code = CodeForGlyph(utf8Value_)) Push(events, MakeKey(0, *code));
 }
 
 void InputDecoder::Collect(unsigned char byte) {
