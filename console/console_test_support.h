@@ -2,6 +2,7 @@
 // console device, and helpers to run console code until it ends the program.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,6 +60,24 @@ struct ConsoleRig {
   platform::dos::ConsoleDevice device{machine.screen, machine.speaker};
   ConsoleState console;
 };
+
+// The first row whose text starts with `prefix`, or 0.
+inline int RowStartingWith(const ConsoleRig& rig, std::string_view prefix) {
+  for (int row = 1; row <= platform::kTextRows; ++row) {
+    if (rig.Row(row).starts_with(prefix)) return row;
+  }
+  return 0;
+}
+
+// Runs `body`, which must end the run with the failure report of `message`; a key for the
+// report's key wait comes after its pause. The row of the message line.
+inline int ExpectFailure(ConsoleRig& rig, const std::function<void(ConsoleState&)>& body, std::string_view message) {
+  rig.host.After(std::chrono::seconds(1)).Press(platform::keys::kEnter);
+  EXPECT_EQ(rig.Run(body), 0) << message;
+  const int row = RowStartingWith(rig, std::string(message) + " in module QORVAPP  at address ");
+  EXPECT_NE(row, 0) << message << "\n" << platform::DescribeScreen(rig.machine.screen);
+  return row;
+}
 
 // The text of `length` cells from (row, column) on.
 inline std::string CellsAt(const ConsoleRig& rig, int row, int column, int length) {

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "console/console.h"
+#include "console/console_test_support.h"
+#include "console/file_messages.h"
+
+namespace console {
+namespace {
+
+using platform::dos::DosError;
+using testing::ConsoleRig;
+using testing::ExpectFailure;
+namespace fs = std::filesystem;
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "console-record-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    ClearScreen(rig_.console);
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  std::string PathOf(const std::string& name) const { return (directory_ / name).string(); }
+  std::string Contents(const std::string& name) const {
+    std::ifstream in(PathOf(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(PathOf(name), std::ios::binary) << bytes;
+  }
+
+  ConsoleRig rig_;
+  fs::path directory_;
+};
+
+TEST_F(RecordFileTest, LinesAreQuotedWithCarriageReturnAndLineFeed) {
+  OpenRecordFile(rig_.console, PathOf("qorv.art"));
+  WriteRecordLine(rig_.console, "ab");
+  WriteRecordLine(rig_.console, "");
+  WriteRecordLine(rig_.console, "say \"hi\"");
+  CloseRecordFile(rig_.console);
+  EXPECT_EQ(Contents("qorv.art"), "\"ab\"\r\n\"\"\r\n\"say \"hi\"\"\r\n");
+  EXPECT_EQ(rig_.files.OpenCount(), 0);
+}
+
+TEST_F(RecordFileTest, AnExistingFileOpenedAndClosedIsEmpty) {
+  Put("qorv.mus", std::string(1000, 'o'));
+  OpenRecordFile(rig_.console, PathOf("qorv.mus"));
+  CloseRecordFile(rig_.console);
+  EXPECT_EQ(fs::file_size(PathOf("qorv.mus")), 0u);
+}
+
+TEST_F(RecordFileTest, AnExistingFileIsEmptiedOnlyWhenTheBufferIsFirstWrittenOut) {
+  Put("qorv.pgm", std::string(1000, 'o'));
+  OpenRecordFile(rig_.console, PathOf("qorv.pgm"));
+  WriteRecordLine(rig_.console, "short");
+  EXPECT_EQ(fs::file_size(PathOf("qorv.pgm")), 1000u);
+  CloseRecordFile(rig_.console);
+  EXPECT_EQ(Contents("qorv.pgm"), "\"short\"\r\n");
+}
+
+TEST_F(RecordFileTest, TheOpenedFileIsCutAtTheFirstFullBuffer) {
+  Put("qorv.art", std::string(2000, 'o'));
+  OpenRecordFile(rig_.console, PathOf("qorv.art"));
+  const std::string line(96, 'x');
+  for (int i = 0; i < 6; ++i) WriteRecordLine(rig_.console, line);
+  EXPECT_EQ(fs::file_size(PathOf("qorv.art")), 512u);
+  CloseRecordFile(rig_.console);
+  std::string expected;
+  for (int i = 0; i < 6; ++i) expected += "\"" + line + "\"\r\n";
+  EXPECT_EQ(Contents("qorv.art"), expected);
+}
+
+TEST_F(RecordFileTest, CloseWithNoFileOpenDoesNothing) {
+  CloseRecordFile(rig_.console);
+  EXPECT_EQ(rig_.files.OpenCount(), 0);
+}
+
+TEST_F(RecordFileTest, OpenFailuresGiveTheirMessages) {
+  fs::create_directory(PathOf("adir"));
+  struct Case {
+    std::string name;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {PathOf("missing/qorv.art"), "Path not found"},
+      {PathOf("adir"), "Path/File access error"},
+  };
+  for (const Case& c : cases) {
+    ConsoleRig rig;
+    ClearScreen(rig.console);
+    ExpectFailure(rig, [&](ConsoleState& console) { OpenRecordFile(console, c.name); }, c.message);
+    EXPECT_EQ(rig.files.OpenCount(), 0) << c.message;
+  }
+}
+
+TEST_F(RecordFileTest, ASecondOpenFailsAndTheFirstFileKeepsItsLines) {
+  ExpectFailure(rig_, [&](ConsoleState& console) {
+    OpenRecordFile(console, PathOf("qorv.art"));
+    WriteRecordLine(console, "kept");
+    OpenRecordFile(console, PathOf("qorv.mus"));
+  }, "File already open");
+  EXPECT_EQ(Contents("qorv.art"), "\"kept\"\r\n");
+  EXPECT_FALSE(fs::exists(PathOf("qorv.mus")));
+}
+
+TEST_F(RecordFileTest, NoFreeHandleIsTooManyFiles) {
+  for (int i = 0; i < 15; ++i) {
+    Put("f" + std::to_string(i), "");
+    ASSERT_EQ(rig_.files.OpenReadOnly(PathOf("f" + std::to_string(i))).error, DosError::None);
+  }
+  ExpectFailure(rig_, [&](ConsoleState& console) { OpenRecordFile(console, PathOf("qorv.art")); }, "Too many files");
+}
+
+TEST_F(RecordFileTest, WritingWithNoFileOpenIsBadFileNumber) {
+  ExpectFailure(rig_, [&](ConsoleState& console) { WriteRecordLine(console, "x"); }, "Bad file name or number");
+}
+
+TEST_F(RecordFileTest, ASocketIsADeviceThatIsNotThere) {
+  const std::string name = PathOf("sock");
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  name.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ExpectFailure(rig_, [&](ConsoleState& console) { OpenRecordFile(console, name); }, "Device unavailable");
+  close(fd);
+}
+
+TEST_F(RecordFileTest, DiskFullClosesTheFileFirstAndLosesItsBuffer) {
+  for (int lines : {1, 6}) {  // found at the close, or at the first full buffer
+    ConsoleRig rig;
+    ClearScreen(rig.console);
+    int openAtMessage = -1;
+    ExpectFailure(rig, [&](ConsoleState& console) {
+      OpenRecordFile(console, "/dev/full");
+      for (int i = 0; i < lines; ++i) WriteRecordLine(console, std::string(96, 'x'));
+      openAtMessage = rig.files.OpenCount();
+      CloseRecordFile(console);
+    }, "Disk full");
+    EXPECT_EQ(rig.files.OpenCount(), 0);
+    EXPECT_FALSE(rig.console.record.open);
+    EXPECT_EQ(openAtMessage, lines == 1 ? 1 : -1);
+  }
+}
+
+TEST_F(RecordFileTest, EveryEndOfTheRunWritesTheBufferOut) {
+  const std::function<void(ConsoleState&)> ends[] = {
+      [](ConsoleState& console) { EndProgram(console); },
+      [](ConsoleState& console) { MoveCursor(console, 26, 1); },
+      [](ConsoleState& console) { ShutDown(console); },
+  };
+  for (const auto& end : ends) {
+    ConsoleRig rig;
+    ClearScreen(rig.console);
+    rig.host.After(std::chrono::seconds(1)).Press(platform::keys::kEnter);
+    rig.Run([&](ConsoleState& console) {
+      OpenRecordFile(console, PathOf("qorv.art"));
+      WriteRecordLine(console, "one");
+      end(console);
+    });
+    EXPECT_EQ(Contents("qorv.art"), "\"one\"\r\n");
+    EXPECT_EQ(rig.files.OpenCount(), 0);
+    ShutDown(rig.console);  // again: nothing left to do
+    EXPECT_EQ(Contents("qorv.art"), "\"one\"\r\n");
+  }
+}
+
+TEST(FileErrorMessageTest, EveryErrorKindHasItsMessage) {
+  const std::pair<DosError, std::string_view> cases[] = {
+      {DosError::PathNotFound, "Path not found"},       {DosError::FileNotFound, "Path not found"},
+      {DosError::AccessDenied, "Path/File access error"}, {DosError::SharingViolation, "Permission denied"},
+      {DosError::TooManyFiles, "Too many files"},       {DosError::InvalidHandle, "Bad file name or number"},
+      {DosError::DiskFull, "Disk full"},                {DosError::WriteProtected, "Permission denied"},
+      {DosError::NotReady, "Disk not ready"},           {DosError::UnknownMedia, "Disk-media error"},
+      {DosError::WriteFault, "Device fault"},           {DosError::NoSuchUnit, "Device unavailable"},
+      {DosError::IoError, "Device I/O error"},
+  };
+  for (const auto& [error, message] : cases) EXPECT_EQ(FileErrorMessage(error), message) << message;
+}
+
+}  // namespace
+}  // namespace console

@@ -1,0 +1,33 @@
+// RunCommand: the runtime's SHELL. The command interpreter named by COMSPEC runs "/C command"
+// on DOS standard output, which starts at the console cursor; where its output ended becomes
+// the console cursor.
+#include "console/console.h"
+#include "console/screen_output.h"
+#include "console/string_space.h"
+#include "platform/dos/command_interpreter.h"
+#include "platform/dos/device_console_io.h"
+
+namespace console {
+namespace {
+
+constexpr std::size_t kMaxCommandLength = 124;
+
+}  // namespace
+
+void RunCommand(ConsoleState& console, const std::string& command, Where where) {
+  if (command.size() > kMaxCommandLength) Fail(console, "Illegal function call", where);
+  const std::string commandLine =
+      WithStringSpace(console, where, [&] { return command.empty() ? std::string() : "/C " + command; });
+  // In the row-full state the visible cursor, and so DOS's output, stands in column 80.
+  PlaceHardwareCursor(console);
+  console.host.Present();
+  platform::dos::DeviceConsoleIo io(console.device, console.machine, console.host);
+  const platform::dos::ExecResult result =
+      platform::dos::ExecInterpreter(platform::dos::ComspecFrom(console.environment), commandLine, io);
+  if (result == platform::dos::ExecResult::OutOfMemory) Fail(console, "Out of memory", where);
+  if (result == platform::dos::ExecResult::NotFound) Fail(console, "Illegal function call", where);
+  TakeHardwareCursorPosition(console);
+  if (console.cursorRow > console.viewportBottom) LineEnd(console);
+}
+
+}  // namespace console
