@@ -62,11 +62,8 @@ bool TerminalSession::Deliver(Keyboard& keyboard, MouseDriver& mouse) {
     }
     const MouseEvent& report = std::get<MouseEvent>(event);
     mouse.HostMove(report.x, report.y);
-    if (report.buttons != deliveredButtons_) {
-      mouse.HostButtons(report.buttons);
-      deliveredButtons_ = report.buttons;
-      break;
-    }
+    if (report.buttons != mouse.buttons()) mouse.HostButtons(report.buttons);
+    break;
   }
   return delivered;
 }

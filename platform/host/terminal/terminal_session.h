@@ -33,8 +33,9 @@ class TerminalSession {
   void Write(std::string_view bytes);
   // Waits up to `maxWait` for input, hands keys to `keyboard` and mouse reports to `mouse`,
   // and returns as soon as something was handed over. True when the terminal changed size.
-  // A button change is handed over one per call, so that a quick click is still seen down by
-  // a program that polls. Ends the run on a hangup or a termination signal.
+  // Mouse reports are handed over one per call, so that a program that polls sees every one:
+  // a quick click still down, a drag's last position before its release. Ends the run on a
+  // hangup or a termination signal.
   bool Pump(Keyboard& keyboard, MouseDriver& mouse, Nanoseconds maxWait);
 
  private:
@@ -46,7 +47,6 @@ class TerminalSession {
   InputDecoder decoder_;
   std::vector<InputEvent> decoded_;
   std::deque<InputEvent> pending_;
-  int deliveredButtons_ = 0;
 };
 
 }  // namespace platform::terminal
