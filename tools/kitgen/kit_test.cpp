@@ -1,7 +1,9 @@
 // The committed kit screens: made by the generator, typed safely by the console device, and
 // drawn for the cells the program writes over them.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,6 +11,7 @@
 #include "tools/kitgen/kit.h"
 #include "tools/kitgen/sauce.h"
 #include "tools/kitgen/screens.h"
+#include "tools/screenshot/text_render.h"
 #include "tools/screenshot/typed_screen.h"
 
 namespace kitgen {
@@ -107,7 +110,8 @@ TEST(KitFiles, EndWithCtrlZAndASauceRecordFor80By25) {
 TEST(KitFiles, TypeIntoTheDrawnCellsWithoutScrolling) {
   for (const KitScreen& screen :
        {StartScreen(), MenuScreen(), FormScreen(), DoneScreen(), EndScreen()}) {
-    screenshot::TypedScreen typed = screenshot::TypeOntoScreen(ReadKitFile(std::string(screen.fileName)));
+    screenshot::TypedScreen typed =
+        screenshot::TypeOntoScreen(ReadKitFile(std::string(screen.fileName)));
     for (int row = 1; row <= platform::kTextRows; ++row) {
       for (int column = 1; column <= platform::kTextColumns; ++column) {
         ASSERT_EQ(typed.screen.At(row, column), screen.art.At(row, column))
@@ -182,6 +186,43 @@ TEST(KitScreens, EndScreenLeavesRoomForThePrompt) {
   EXPECT_EQ(screen.cursor().column, 1);
   EXPECT_GE(screen.cursor().row, 20);
   ExpectArea(screen, screen.cursor().row, 1, 25, 80, Cell{' ', 0x07}, "prompt rows");
+}
+
+std::vector<std::uint8_t> ReadRgbPng(const std::string& path) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return {};
+  png.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(png));
+  if (png.width != screenshot::kImageWidth || png.height != screenshot::kImageHeight ||
+      png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr) == 0) {
+    png_image_free(&png);
+    return {};
+  }
+  return rgb;
+}
+
+// The README's pictures show the screens as they are typed now (kit-pictures.sh remakes them).
+TEST(KitPictures, ShowTheCommittedScreens) {
+  for (const char* name : kFileNames) {
+    std::string stem = std::string(name).substr(0, std::string(name).find('.'));
+    std::vector<std::uint8_t> rgb =
+        ReadRgbPng(std::string(QORV_SOURCE_ROOT) + "/docs/screens/" + stem + ".png");
+    ASSERT_FALSE(rgb.empty()) << "docs/screens/" << stem << ".png is missing or not 640x400";
+    platform::TextScreen screen = Typed(name);
+    platform::HardwareCursor cursor = screen.cursor();
+    cursor.visible = false;
+    screen.SetCursor(cursor);
+    screenshot::IndexedImage expected = screenshot::RenderTextScreen(screen);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
+      screenshot::Rgb colour = screenshot::kTextPalette[expected.pixels[i]];
+      screenshot::Rgb shown{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]};
+      differing += colour == shown ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0u) << "docs/screens/" << stem << ".png is stale";
+  }
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ using platform::Cell;
 std::vector<std::uint8_t> CellPixels(const IndexedImage& image, int row, int column) {
   std::vector<std::uint8_t> pixels;
   for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 8; ++x) pixels.push_back(image.At((column - 1) * 8 + x, (row - 1) * 16 + y));
+    for (int x = 0; x < 8; ++x) {
+      pixels.push_back(image.At((column - 1) * 8 + x, (row - 1) * 16 + y));
+    }
   }
   return pixels;
 }
