@@ -67,10 +67,13 @@ TEST(ReadAnswerTest, TypingInTheCurrentColoursFromTheCursor) {
 TEST(ReadAnswerTest, TheLineWrapsAtOnceAfterColumnEighty) {
   ConsoleRig rig;
   ClearScreen(rig.console);
+  MoveCursor(rig.console, 6, 1);
+  WriteText(rig.console, "QR");
   MoveCursor(rig.console, 5, 78);
   rig.host.Type("abc").Press(kEnter);
   EXPECT_EQ(Read(rig), "abc");
   EXPECT_EQ(CellsAt(rig, 5, 78, 3), "abc");
+  EXPECT_EQ(CellsAt(rig, 6, 1, 2), " R");  // the new row's first cell blanked for the cursor
   // The cursor waited at row 6, column 1 as soon as column 80 was filled.
   const platform::HardwareCursor& waited = rig.watching.cursors.at(3);
   EXPECT_EQ(waited.row, 6);
@@ -106,6 +109,18 @@ TEST(ReadAnswerTest, AWrappedLineEditedAcrossItsRows) {
   EXPECT_EQ(CellsAt(rig, 10, 71, 10), "XY01234567");
   EXPECT_EQ(rig.Row(11), "89ab");
   EXPECT_EQ(rig.console.cursorRow, 12);
+}
+
+TEST(ReadAnswerTest, RowsOfTheLineMoveUpWithAScroll) {
+  ConsoleRig rig;
+  ClearScreen(rig.console);
+  MoveCursor(rig.console, 23, 75);
+  const std::string typed = "012345" + std::string(80, 'm') + "end";
+  rig.host.Type(typed).Press(kHome).Type("X").Press(kEnter);
+  EXPECT_EQ(Read(rig), "X" + typed.substr(1));
+  EXPECT_EQ(CellsAt(rig, 22, 75, 6), "X12345");
+  EXPECT_EQ(rig.Row(23), std::string(80, 'm'));
+  EXPECT_EQ(rig.Row(24), "end");
 }
 
 TEST(ReadAnswerTest, CursorShapeShowsTheMode) {

@@ -45,9 +45,11 @@ TEST(FailureReportTest, KeysTypedAheadAndDuringThePauseAreDiscarded) {
   ConsoleRig rig;
   ClearScreen(rig.console);
   rig.machine.keyboard.Push(platform::KeyForCharacter('t'));
-  rig.host.After(150ms).Press(platform::KeyForCharacter('p')).After(100ms).Press(kEnter);
+  // 'p' comes during the 200 ms pause, 'q' as it ends, Enter after it.
+  rig.host.After(150ms).Press(platform::KeyForCharacter('p')).After(50ms).Press(platform::KeyForCharacter('q'));
+  rig.host.After(50ms).Press(kEnter).Press(platform::KeyForCharacter('z'));
   EXPECT_EQ(rig.Run([&](ConsoleState& console) { MoveCursor(console, 1, 0); }), 0);
-  EXPECT_TRUE(rig.host.ScriptDone());  // Enter, not 'p', ended the key wait
+  EXPECT_FALSE(rig.host.ScriptDone());  // Enter, not 'p' or 'q', ended the key wait
   EXPECT_TRUE(rig.machine.keyboard.Empty());
   EXPECT_GE(rig.host.clock().Monotonic(), 250ms);
 }
