@@ -1,0 +1,40 @@
+// qorvapp: the QOrV application form on the terminal it is started in. The machine, the DOS
+// services and the console are built here; the program itself runs until it ends through
+// the platform's exit service, which unwinds to this entry.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "application/start_up.h"
+#include "console/console.h"
+#include "platform/dos/command_interpreter.h"
+#include "platform/dos/console_device.h"
+#include "platform/dos/files.h"
+#include "platform/dos/standard_streams.h"
+#include "platform/host/terminal/terminal_host.h"
+#include "platform/machine.h"
+#include "platform/program_exit.h"
+
+int main() {
+  platform::Machine machine;
+  std::string error;
+  const std::unique_ptr<platform::terminal::TerminalHost> host =
+      platform::terminal::OpenTerminalHost(machine, error);
+  if (!host) {
+    std::fprintf(stderr, "qorvapp: %s\n", error.c_str());
+    return 1;
+  }
+  platform::dos::FileServices files;
+  platform::dos::ConsoleDevice device(machine.screen, machine.speaker);
+  console::ConsoleState console(machine, *host, files, device, platform::dos::ProcessEnvironment(),
+                                platform::dos::DetectStandardStreams());
+  application::QorvApp app;
+  try {
+    application::RunQorvApp(console, app);
+  } catch (const platform::ProgramExit& exit) {
+    // A hangup or a termination signal ends the run from inside a wait: the record file is
+    // closed with what was written, as DOS closed files at a program's end.
+    console::ShutDown(console);
+    return exit.code;
+  }
+}
