@@ -1,6 +1,7 @@
 // ReadAnswer: the runtime's line editor on the text screen. The typed line is shown from the
 // cell where the reading began and goes on at column 1 of the following rows, each added with
 // the console's line end (and its scroll) the moment the edit position needs it.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -49,12 +50,18 @@ void AddRow(ConsoleState& console, LineView& view) {
   PutCell(console, {console.cursorRow, 1}, 32);
 }
 
+// Typing at the end changes nothing before it, which one comparison of the whole shows.
+std::size_t FirstDifference(std::string_view now, std::string_view shown) {
+  const std::size_t common = std::min(now.size(), shown.size());
+  if (now.substr(0, common) == shown.substr(0, common)) return common;
+  return static_cast<std::size_t>(std::mismatch(now.begin(), now.end(), shown.begin(), shown.end()).first - now.begin());
+}
+
 // Redraws the line from its first changed byte and blanks the cells it no longer covers.
 void Show(ConsoleState& console, LineView& view, const EditState& state) {
   while (Capacity(view) <= state.position || Capacity(view) < state.line.size()) AddRow(console, view);
   const std::string_view now = state.line;
-  std::size_t changed = 0;
-  while (changed < now.size() && changed < view.shown.size() && now[changed] == view.shown[changed]) ++changed;
+  const std::size_t changed = FirstDifference(now, view.shown);
   for (std::size_t i = changed; i < now.size(); ++i) PutCell(console, CellOf(view, i), static_cast<std::uint8_t>(now[i]));
   for (std::size_t i = now.size(); i < view.shown.size(); ++i) PutCell(console, CellOf(view, i), 32);
   view.shown = state.line;

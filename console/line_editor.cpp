@@ -1,5 +1,7 @@
 #include "console/line_editor.h"
 
+#include <algorithm>
+
 #include "console/key_text.h"
 
 namespace console {
@@ -99,6 +101,19 @@ void WriteTab(EditState& state) {
   } while (state.position % 8 != 0);
 }
 
+// The line's length once `keys` are written, worked out without writing them.
+std::size_t LengthAfterWriting(const EditState& state, std::span<const EditKey> keys) {
+  std::size_t length = state.line.size();
+  std::size_t position = state.position;
+  for (const EditKey& key : keys) {
+    const std::size_t written = key.action == EditAction::Tab ? 8 - position % 8 : 1;
+    const std::size_t overwritten = state.insert ? 0 : std::min(written, length - position);
+    length += written - overwritten;
+    position += written;
+  }
+  return length;
+}
+
 void Backspace(EditState& state) {
   if (state.position > 0) {
     state.line.erase(--state.position, 1);
@@ -163,16 +178,14 @@ EditResult ApplyKey(EditState& state, EditKey key) {
 }
 
 EditResult ApplyWritingKeys(EditState& state, std::span<const EditKey> keys) {
-  EditState written = state;
+  if (LengthAfterWriting(state, keys) > kMaxLineLength) return EditResult::Refused;
   for (const EditKey& key : keys) {
     if (key.action == EditAction::Tab) {
-      WriteTab(written);
+      WriteTab(state);
     } else {
-      WriteCharacter(written, key.character);
+      WriteCharacter(state, key.character);
     }
-    if (written.line.size() > kMaxLineLength) return EditResult::Refused;
   }
-  state = std::move(written);
   return EditResult::Edited;
 }
 
