@@ -228,6 +228,7 @@ TEST(DirListingTest, WildcardsMatchLikeDos) {
       {"*", "anything.at.all", true}, {"a*b*c", "aXbYc", true},     {"a*b*c", "aXbY", false},
       {"?", "", false},             {"", "", true},                 {"**a", "ba", true},
       {"*a", "aaab", false},        {"play.dat", "PLAY.DAT", true}, {"play", "play.dat", false},
+      {"*", "*x", true},            {"a*", "a*b", true},            {"?*", "*", true},
   };
   for (const Case& c : cases) EXPECT_EQ(MatchesPattern(c.pattern, c.name), c.expected) << c.pattern << " " << c.name;
   EXPECT_FALSE(MatchesPattern("*a*a*a*a*a*a*a*a*a*a*b", std::string(2000, 'a'))) << "no exponential backtracking";
