@@ -141,7 +141,9 @@ TEST(KitScreens, StartScreenInvitesEnterAndKeepsTheAnswerCornerBlack) {
 }
 
 // The program paints the menu black (title bar, items, bottom line) and recolours the shadow
-// cells dark grey on black, keeping their characters: this screen has them so already.
+// cells dark grey on black, keeping their characters: this screen has them so already. The
+// shadow is copied back through CharAt and WriteText, which would act on codes 7, 9-13 and
+// 28-31 instead of showing them, so none of those stands in a shadow cell.
 TEST(KitScreens, MenuScreenFramesABlackMenuWindowWithItsShadow) {
   platform::TextScreen screen = Typed("qorvbar.ans");
   for (int row = 17; row <= 21; ++row) {
@@ -149,10 +151,22 @@ TEST(KitScreens, MenuScreenFramesABlackMenuWindowWithItsShadow) {
       EXPECT_EQ(Background(screen.At(row, column)), 0) << row << "," << column;
     }
   }
-  for (int row = 18; row <= 22; ++row) EXPECT_EQ(screen.At(row, 51).attribute, 0x08) << row;
-  for (int column = 31; column <= 51; ++column) {
-    EXPECT_EQ(screen.At(22, column).attribute, 0x08) << column;
-    EXPECT_NE(screen.At(22, column).code, ' ') << "a blank shadow would vanish, " << column;
+  struct Shadow {
+    int top, left, bottom, right;
+  };
+  const Shadow shadows[] = {{18, 51, 22, 51}, {22, 31, 22, 51}, {2, 5, 5, 5},
+                            {5, 2, 5, 5},     {18, 5, 19, 5},   {19, 2, 19, 5}};
+  for (const Shadow& shadow : shadows) {
+    for (int row = shadow.top; row <= shadow.bottom; ++row) {
+      for (int column = shadow.left; column <= shadow.right; ++column) {
+        Cell cell = screen.At(row, column);
+        EXPECT_EQ(cell.attribute, 0x08) << row << "," << column;
+        EXPECT_NE(cell.code, ' ') << "a blank shadow would vanish, " << row << "," << column;
+        bool acted = cell.code == 7 || (cell.code >= 9 && cell.code <= 13) ||
+                     (cell.code >= 28 && cell.code <= 31);
+        EXPECT_FALSE(acted) << row << "," << column;
+      }
+    }
   }
   ExpectArea(screen, 1, 1, 4, 4, Cell{' ', 0x07}, "first patch");
   ExpectArea(screen, 17, 1, 18, 4, Cell{' ', 0x07}, "second patch");
