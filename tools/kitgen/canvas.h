@@ -32,13 +32,10 @@ enum class Line { Single, Double };
 namespace glyph {
 inline constexpr std::uint8_t kLightShade = 176;
 inline constexpr std::uint8_t kMediumShade = 177;
-inline constexpr std::uint8_t kDarkShade = 178;
 inline constexpr std::uint8_t kFullBlock = 219;
 inline constexpr std::uint8_t kLowerHalf = 220;
 inline constexpr std::uint8_t kUpperHalf = 223;
-inline constexpr std::uint8_t kSmallSquare = 254;
 inline constexpr std::uint8_t kMiddleDot = 250;
-inline constexpr std::uint8_t kPointerRight = 16;
 }  // namespace glyph
 
 void Text(platform::TextScreen& screen, int row, int column, std::string_view text,
