@@ -1,0 +1,97 @@
+// The qorvapp program end to end: the real binary in a pseudo-terminal read by libvterm, in a
+// fresh copy of the kit, worked by keys and by mouse reports as a terminal sends them.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "application/form_tables.h"
+#include "application/test_kit.h"
+#include "tests/e2e/pty_terminal.h"
+
+namespace application {
+namespace {
+
+using e2e::MouseAction;
+using e2e::MouseButton;
+using e2e::PtyTerminal;
+using testing::WorkedExample;
+
+class QorvAppEndToEnd : public ::testing::Test {
+ protected:
+  QorvAppEndToEnd() {
+    for (const auto& entry : std::filesystem::directory_iterator(QORV_SOURCE_ROOT "/kit")) {
+      std::filesystem::copy(entry.path(), entry.path().filename());
+    }
+  }
+
+  void Start() {
+    e2e::LaunchOptions options;
+    options.argv = {QORVAPP_BINARY};
+    options.setEnvironment = {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}};
+    std::string error;
+    terminal = PtyTerminal::Launch(options, error);
+    ASSERT_NE(terminal, nullptr) << error;
+    ASSERT_TRUE(terminal->WaitFor([](const e2e::EmulatedTerminal& screen) {
+      return screen.cursorVisible() && screen.cursorRow() == 25 && screen.cursorColumn() == 79;
+    })) << "the start screen's answer is not awaited:\n" << terminal->screen().Text();
+    terminal->Send("\r");
+    ASSERT_TRUE(terminal->WaitForText(18, "apply as artist")) << terminal->screen().Text();
+  }
+
+  // Each step's answers once its last question line shows, so every key reaches its reading.
+  void AnswerForm(const WorkedExample& example) {
+    const std::vector<FormStep> form = FormOf(example.role);
+    for (std::size_t s = 0; s < form.size(); ++s) {
+      const ScreenWrite& cue = LastQuestionLine(form[s]);
+      ASSERT_TRUE(terminal->WaitForText(cue.row, cue.text))
+          << "step " << s + 1 << ":\n" << terminal->screen().Text();
+      for (const std::string& answer : example.answers[s]) terminal->Send(answer + "\r");
+    }
+  }
+
+  static const ScreenWrite& LastQuestionLine(const FormStep& step) {
+    for (auto write = step.writes.rbegin(); write != step.writes.rend(); ++write) {
+      if (write->text.find_first_not_of(' ') != std::string::npos) return *write;
+    }
+    return step.writes.front();
+  }
+
+  void FinishAndExpectRecord(const WorkedExample& example) {
+    ASSERT_TRUE(terminal->WaitForText(9, TextsOf(example.role).tag)) << terminal->screen().Text();
+    terminal->Send("\r");
+    const std::optional<e2e::ExitStatus> status = terminal->WaitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 0);
+    EXPECT_EQ(testing::ReadFile(TextsOf(example.role).recordFile), testing::RecordBytes(example.lines));
+  }
+
+  testing::TemporaryDirectory directory;
+  std::unique_ptr<PtyTerminal> terminal;
+};
+
+TEST_F(QorvAppEndToEnd, OneFormByKeyboard) {
+  const WorkedExample example = testing::WorkedExamples()[2];
+  Start();
+  terminal->Send("\x1b[A\r");
+  ASSERT_TRUE(terminal->WaitForText(9, "program for QOrV eh?")) << terminal->screen().Text();
+  terminal->Send("yes\r");
+  AnswerForm(example);
+  FinishAndExpectRecord(example);
+}
+
+TEST_F(QorvAppEndToEnd, RoleChosenByDraggingTheMouse) {
+  const WorkedExample example = testing::WorkedExamples()[1];
+  Start();
+  terminal->SendMouse(MouseAction::Press, MouseButton::Left, 18, 40);
+  terminal->SendMouse(MouseAction::Drag, MouseButton::Left, 20, 40);
+  terminal->SendMouse(MouseAction::Drag, MouseButton::Left, 19, 33);
+  terminal->SendMouse(MouseAction::Release, MouseButton::Left, 19, 33);
+  ASSERT_TRUE(terminal->WaitForText(9, "compose for QOrV eh?")) << terminal->screen().Text();
+  terminal->Send("Yes\r");
+  AnswerForm(example);
+  FinishAndExpectRecord(example);
+}
+
+}  // namespace
+}  // namespace application
