@@ -82,8 +82,12 @@ std::int32_t ReadFineClock(Hardware& hardware) {
 
 void SetWakeTarget(Hardware& hardware, std::int32_t target) {
   const platform::Clock& clock = hardware.host.clock();
-  const Nanoseconds due = platform::SinceMidnightAtCycle(std::max<std::int64_t>(FirstCycleOf(target), 0));
-  hardware.wakeDeadline = clock.Monotonic() + std::max(due - clock.SinceLocalMidnight(), Nanoseconds{0});
+  const std::int64_t now = platform::CyclesSinceMidnight(clock);
+  std::int64_t due = FirstCycleOf(target);
+  // Past its first cycle and still below it, the clock is in a tick's last 256 cycles, which
+  // read a fraction of 0: it gets there when the next tick begins.
+  if (due <= now) due = (now / platform::kCyclesPerTick + 1) * platform::kCyclesPerTick;
+  hardware.wakeDeadline = clock.Monotonic() + (platform::SinceMidnightAtCycle(due) - clock.SinceLocalMidnight());
 }
 
 void ClearWakeTarget(Hardware& hardware) { hardware.wakeDeadline.reset(); }

@@ -46,7 +46,7 @@ std::int32_t ReadFineClock(Hardware& hardware);
 // The fine clock from a tick count and the latched count's high byte.
 std::int32_t FineClockValue(std::uint32_t ticks, std::uint8_t latchedHigh);
 
-// Playback's wake-up deadline: the host time at which ReadFineClock first reaches `target`.
+// Playback's wake-up deadline: the host time at which ReadFineClock next reaches `target`.
 void SetWakeTarget(Hardware& hardware, std::int32_t target);
 void ClearWakeTarget(Hardware& hardware);
 

@@ -83,6 +83,14 @@ TEST(FineClock, TheWakeDeadlineIsTheMomentTheClockReachesTheTarget) {
   }
 }
 
+TEST(FineClock, InATicksLastCyclesTheDeadlineIsTheNextTick) {
+  Rig rig(AtCycle(1000 * platform::kCyclesPerTick + 65'300));
+  StartFineTimer(rig.hardware);
+  ASSERT_EQ(ReadFineClock(rig.hardware), 256'000);
+  SetWakeTarget(rig.hardware, 256'255);
+  EXPECT_EQ(*rig.hardware.wakeDeadline - rig.Now(), AtCycle(1001 * platform::kCyclesPerTick) - AtCycle(1000 * platform::kCyclesPerTick + 65'300));
+}
+
 TEST(FineClock, ReadingBeforeTheDeadlineLetsTheHostWaitNoLongerThanTheDeadline) {
   Rig rig(AtCycle(1000 * platform::kCyclesPerTick));
   StartFineTimer(rig.hardware);

@@ -50,6 +50,8 @@ bool WaitForFrame(Playback& play) {
       ClearWakeTarget(play.engine.hardware);
       return true;
     }
+    // Still early: the deadline follows the target, which a reset of the clock moved.
+    SetWakeTarget(play.engine.hardware, target);
   }
   ClearWakeTarget(play.engine.hardware);
   return false;

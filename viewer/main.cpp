@@ -1,0 +1,28 @@
+// fliview: plays the kit's intro, lists the FLI files of the current folder, asks for one and
+// plays it until a key is pressed. Takes no arguments; the exit status is 0 on every path.
+#include <string>
+
+#include "platform/dos/command_interpreter.h"
+#include "platform/dos/files.h"
+#include "platform/dos/standard_streams.h"
+#include "platform/machine.h"
+#include "platform/program_exit.h"
+#include "viewer/engine.h"
+#include "viewer/viewer_flow.h"
+#include "viewer/viewer_host.h"
+
+int main() {
+  platform::Machine machine;
+  std::string noTerminal;  // without one, keys come from the window alone
+  viewer::ViewerHost host(machine, platform::terminal::RawTerminal::Open(noTerminal),
+                          viewer::OpenGraphicsDisplay(machine.vga));
+  platform::dos::FileServices files;
+  viewer::Engine engine(machine, host, files);
+  viewer::DosConsole console{machine, host, host, platform::dos::DetectStandardStreams()};
+  viewer::ViewerState state{engine, console, platform::dos::ProcessEnvironment()};
+  try {
+    viewer::RunViewer(state);
+  } catch (const platform::ProgramExit& exit) {
+    return exit.code;
+  }
+}

@@ -1,0 +1,83 @@
+#include "viewer/viewer_flow.h"
+
+#include <algorithm>
+
+#include "platform/dos/command_interpreter.h"
+#include "platform/program_exit.h"
+#include "viewer/playback.h"
+
+namespace viewer {
+namespace {
+
+constexpr std::uint16_t kModeThirteen = 0x13;
+constexpr const char* kIntroName = "play.dat";
+constexpr std::string_view kMissingIntro = "Hey!!! You deleted the .DAT file.";
+constexpr std::string_view kBanner = "Dravok ZuN '95\n------------------\n Current Directory holds:(*.FLI)\n";
+constexpr std::string_view kListing = "dir *.fli";
+constexpr std::string_view kPrompt = "\n\nEnter a filename to view:";
+constexpr std::string_view kNoVga = "You don't have a vga/mcga display";
+constexpr std::string_view kErrorHeader = " ---=:ERROR:=---";
+// Where COMSPEC names no interpreter, DOS searched PATH for this one; on Linux the built-in
+// interpreter stands for every copy of it.
+constexpr std::string_view kInterpreterOnPath = "COMMAND.COM";
+
+// Mode 13h counts as there exactly when it reads back after being set.
+bool SetGraphicsMode(ViewerState& state) {
+  SetVideoMode(state.engine.hardware, kModeThirteen);
+  return GetVideoMode(state.engine.hardware) == kModeThirteen;
+}
+
+void PlayIntro(ViewerState& state) {
+  state.status = PlayOnce(state.engine, kIntroName);
+  if (state.status == FliErrNotFound) WriteLine(state.console, kMissingIntro);
+}
+
+void ListAnimations(ViewerState& state) {
+  DosConsoleIo io(state.console);
+  const std::string commandLine = "/c " + std::string(kListing);
+  const std::string comspec = platform::dos::ComspecFrom(state.environment);
+  if (platform::dos::ExecInterpreter(comspec, commandLine, io) != platform::dos::ExecResult::Ran) {
+    platform::dos::ExecInterpreter(kInterpreterOnPath, commandLine, io);
+  }
+}
+
+void ReportStatus(ViewerState& state) {
+  if (state.status >= 0) return;
+  WriteLine(state.console, kErrorHeader);
+  const std::string_view message = FliStatusMessage(state.status);
+  if (!message.empty()) WriteLine(state.console, message);
+}
+
+}  // namespace
+
+void ReadName(ViewerState& state) {
+  const std::optional<std::string> line = ReadLine(state.console);
+  if (!line) return;
+  const std::size_t kept = std::min(line->size(), kNameBufferBytes - 1);
+  std::copy_n(line->begin(), kept, state.nameBuffer.begin());
+  state.nameBuffer[kept] = '\0';
+}
+
+std::string NameOf(const ViewerState& state) { return std::string(state.nameBuffer.data()); }
+
+void RunViewer(ViewerState& state) {
+  Hardware& hardware = state.engine.hardware;
+  state.savedMode = GetVideoMode(hardware);
+  if (SetGraphicsMode(state)) PlayIntro(state);
+  ReadName(state);  // the pause, with the intro's last frame still shown
+  SetVideoMode(hardware, state.savedMode);
+  WriteText(state.console, kBanner);
+  ListAnimations(state);
+  WriteText(state.console, kPrompt);
+  ReadName(state);
+  if (!SetGraphicsMode(state)) {
+    WriteLine(state.console, kNoVga);
+    platform::ExitProgram(0);
+  }
+  state.status = PlayUntilKey(state.engine, NameOf(state));
+  SetVideoMode(hardware, state.savedMode);
+  ReportStatus(state);
+  platform::ExitProgram(0);
+}
+
+}  // namespace viewer

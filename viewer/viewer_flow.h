@@ -1,0 +1,36 @@
+// The program entry's one fixed run of the viewer: the intro play.dat once, a pause for a line,
+// the listing of the FLI files, the prompt, the chosen file until a key, and a failure in words.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "viewer/dos_console.h"
+#include "viewer/engine.h"
+#include "viewer/fli_status.h"
+
+namespace viewer {
+
+inline constexpr std::size_t kNameBufferBytes = 20;  // 19 characters and the closing zero
+
+struct ViewerState {
+  Engine& engine;
+  DosConsole& console;
+  std::vector<std::string> environment;
+  std::uint16_t savedMode = 0;
+  std::array<char, kNameBufferBytes> nameBuffer{};
+  FliStatus status = FliOk;
+};
+
+// Runs the sequence and ends the program with exit status 0.
+[[noreturn]] void RunViewer(ViewerState& state);
+
+// A line into the name buffer: its first 19 characters; at the end of input before any
+// character the buffer keeps what it held.
+void ReadName(ViewerState& state);
+// The name buffer's text up to its zero.
+std::string NameOf(const ViewerState& state);
+
+}  // namespace viewer

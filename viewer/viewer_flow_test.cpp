@@ -1,0 +1,252 @@
+#include "viewer/viewer_flow.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/host/scripted/scripted_host.h"
+#include "tools/fliwriter/fli_writer.h"
+#include "viewer/font8x8.h"
+
+namespace viewer {
+namespace {
+
+using namespace std::chrono_literals;
+using fliwriter::Image;
+
+// The terminal and the redirected streams as strings.
+class StringPorts final : public ConsolePorts {
+ public:
+  void WriteTerminal(std::string_view bytes) override { terminal += bytes; }
+  void ClearTerminal() override { terminal += "<clear>"; }
+  void WriteRedirected(std::string_view bytes) override { output += bytes; }
+  std::optional<char> ReadRedirected() override {
+    if (inputAt == input.size()) return std::nullopt;
+    return input[inputAt++];
+  }
+  std::string terminal, output, input;
+  std::size_t inputAt = 0;
+};
+
+std::vector<Image> Frames(int count, std::uint8_t seed) {
+  std::vector<Image> frames(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    for (int p = 0; p < fliwriter::kPixels; ++p) frames[i].pixels[p] = static_cast<std::uint8_t>(seed + i + p / 320);
+    for (int c = 0; c < 256; ++c) frames[i].palette[c] = {static_cast<std::uint8_t>(c & 63), static_cast<std::uint8_t>(i), 5};
+  }
+  return frames;
+}
+
+void WriteBytes(const std::string& name, const fliwriter::Bytes& bytes) {
+  ASSERT_TRUE(fliwriter::WriteFile(name, bytes)) << name;
+}
+
+constexpr std::string_view kBanner = "Dravok ZuN '95\r\n------------------\r\n Current Directory holds:(*.FLI)\r\n";
+constexpr std::string_view kPrompt = "\r\n\r\nEnter a filename to view:";
+
+// One run of the viewer in a folder of its own, on the scripted host with a simulated clock.
+class ViewerFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::path(::testing::TempDir()) /
+              ("viewer_flow_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    machine_.vga.SetGraphicsAvailable(true);
+    WriteBytes("play.dat", fliwriter::EncodeAnimation(intro_, 1));
+    WriteBytes("loop.fli", fliwriter::EncodeAnimation(Frames(4, 100), 2));
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+
+  std::optional<int> Run() {
+    return platform::RunUntilExit([this] { RunViewer(state_); });
+  }
+  bool Shows(int row, int column, std::uint8_t code) const {
+    for (int line = 0; line < kGlyphSize; ++line) {
+      for (int x = 0; x < kGlyphSize; ++x) {
+        const bool ink = kFont8x8[code * kGlyphSize + line] & (0x80 >> x);
+        const std::uint8_t pixel = machine_.vga.picture()[(row * 8 + line) * 320 + column * 8 + x];
+        if (pixel != (ink ? 7 : 0)) return false;
+      }
+    }
+    return true;
+  }
+
+  std::filesystem::path folder_, previous_;
+  std::vector<Image> intro_ = Frames(3, 1);
+  platform::Machine machine_;
+  platform::ScriptedHost host_{machine_};
+  platform::dos::FileServices files_;
+  Engine engine_{machine_, host_, files_};
+  StringPorts ports_;
+  DosConsole console_{machine_, host_, ports_, {}};
+  ViewerState state_{engine_, console_, {}};
+};
+
+TEST_F(ViewerFlowTest, IntroThenTheChosenFileUntilAKey) {
+  host_.Type("\r").Type("loop.fli\r").After(2s).Press(platform::KeyForCharacter('q'));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(machine_.vga.mode(), platform::kTextMode);
+  const std::string& out = ports_.terminal;
+  ASSERT_TRUE(out.starts_with(kBanner)) << out;
+  EXPECT_NE(out.find("LOOP     FLI"), std::string::npos) << out;
+  // After the echo of the name nothing is written: the file played and the key stopped it.
+  EXPECT_TRUE(out.ends_with(std::string(kPrompt) + "loop.fli\r\n")) << out;
+  EXPECT_TRUE(machine_.keyboard.Empty()) << "the key that stopped playback is consumed";
+  EXPECT_EQ(state_.status, FliOk);
+  EXPECT_EQ(NameOf(state_), "loop.fli");
+}
+
+TEST_F(ViewerFlowTest, PauseKeepsTheIntrosLastFrameInModeThirteen) {
+  EXPECT_EQ(Run(), platform::kScriptExhausted);  // still waiting for the line
+  EXPECT_EQ(machine_.vga.mode(), platform::kGraphicsMode);
+  EXPECT_TRUE(machine_.vga.picture() == intro_.back().pixels);
+  EXPECT_EQ(machine_.vga.dac.colors()[9], (platform::DacColor{9, 2, 5}));
+  EXPECT_EQ(ports_.terminal, "");
+}
+
+TEST_F(ViewerFlowTest, TypedDuringTheIntroEndsThePauseAndEchoesIntoThePicture) {
+  host_.TypeAhead("ok\r");
+  EXPECT_EQ(Run(), platform::kScriptExhausted);  // now at the prompt
+  EXPECT_TRUE(ports_.terminal.ends_with(kPrompt));
+  EXPECT_EQ(NameOf(state_), "ok");
+}
+
+TEST_F(ViewerFlowTest, MissingIntroIsSaidOnTheGraphicsScreenBeforeThePause) {
+  std::filesystem::remove("play.dat");
+  EXPECT_EQ(Run(), platform::kScriptExhausted);
+  EXPECT_EQ(machine_.vga.mode(), platform::kGraphicsMode);
+  const std::string message = "Hey!!! You deleted the .DAT file.";
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    EXPECT_TRUE(Shows(0, static_cast<int>(i), static_cast<std::uint8_t>(message[i]))) << "column " << i;
+  }
+  EXPECT_EQ(console_.teletype.row, 1);
+  EXPECT_EQ(ports_.terminal, "") << "the banner waits for the line";
+}
+
+TEST_F(ViewerFlowTest, BrokenIntrosAreSilent) {
+  fliwriter::Bytes cut = fliwriter::EncodeAnimation(intro_, 1);
+  const std::size_t secondFrame = 128 + (cut[128] | cut[129] << 8 | cut[130] << 16);
+  cut.resize(secondFrame + 100);
+  for (const auto& [status, bytes] : {std::pair{FliErrWrongType, fliwriter::Bytes(200, 'x')},
+                                      std::pair{FliErrTruncated, cut}}) {
+    SCOPED_TRACE(status);
+    WriteBytes("play.dat", bytes);
+    machine_.vga.SetMode(platform::kTextMode);
+    EXPECT_EQ(Run(), platform::kScriptExhausted);
+    EXPECT_EQ(state_.status, status);
+    EXPECT_EQ(machine_.vga.mode(), platform::kGraphicsMode);
+    // Nothing drawn over what the intro left: a blank picture, or the one frame it showed.
+    EXPECT_TRUE(machine_.vga.picture() == (status == FliErrTruncated ? intro_[0].pixels : fliwriter::Pixels{}));
+  }
+}
+
+TEST_F(ViewerFlowTest, EmptyNameIsAFileThatDoesNotExist) {
+  host_.Type("\r\r");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(machine_.vga.mode(), platform::kTextMode);
+  EXPECT_TRUE(ports_.terminal.ends_with(std::string(kPrompt) + "\r\n ---=:ERROR:=---\r\nFile specified dosen't exist\r\n"))
+      << ports_.terminal;
+}
+
+TEST_F(ViewerFlowTest, OnlyNineteenCharactersOfALongNameAreUsed) {
+  const std::string name = "nineteen_chars_.fli";
+  ASSERT_EQ(name.size(), 19u);
+  WriteBytes(name, fliwriter::EncodeAnimation(Frames(2, 7), 1));
+  host_.Type("\r").Type(name + "tail!\r").After(1s).Press(platform::KeyForCharacter(' '));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(NameOf(state_), name);
+  EXPECT_EQ(state_.status, FliOk);
+  EXPECT_TRUE(ports_.terminal.ends_with(name + "tail!\r\n")) << "every typed character is echoed";
+}
+
+TEST_F(ViewerFlowTest, WithoutVgaTheIntroIsSkippedAndTheRunEndsAfterTheName) {
+  machine_.vga.SetGraphicsAvailable(false);
+  host_.Type("\r").Type("loop.fli\r");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(machine_.vga.mode(), platform::kTextMode);
+  EXPECT_EQ(machine_.vga.modeVersion(), 2u) << "only the two sets of the saved mode took";
+  EXPECT_TRUE(ports_.terminal.starts_with(kBanner));
+  EXPECT_TRUE(ports_.terminal.ends_with("loop.fli\r\nYou don't have a vga/mcga display\r\n")) << ports_.terminal;
+}
+
+TEST_F(ViewerFlowTest, KeyWaitingBeforePlaybackStopsItAtOnce) {
+  // The name's Enter and a blank typed ahead: the blank is waiting when playback starts.
+  host_.Type("\r").TypeAhead("loop.fli\r ");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(state_.status, FliOk);
+  EXPECT_TRUE(machine_.keyboard.Empty());
+  EXPECT_TRUE(machine_.vga.picture() == fliwriter::Pixels{}) << "nothing was shown";
+}
+
+TEST_F(ViewerFlowTest, EndOfRedirectedInputAtTheSecondReadKeepsTheFirstLine) {
+  console_.streams = {.inputRedirected = true, .outputRedirected = true};
+  ports_.input = "loop.fli\n";
+  host_.After(1s).Press(platform::KeyForCharacter('q'));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(NameOf(state_), "loop.fli");
+  EXPECT_EQ(state_.status, FliOk);
+  EXPECT_TRUE(ports_.output.starts_with("Dravok ZuN '95\n------------------\n Current Directory holds:(*.FLI)\n"));
+  EXPECT_TRUE(ports_.output.ends_with("\n\nEnter a filename to view:")) << ports_.output;
+  EXPECT_EQ(ports_.terminal, "") << "redirected input is not echoed";
+}
+
+struct LineCase {
+  const char* input;
+  std::vector<std::string> names;  // the buffer after each read
+};
+
+TEST(ReadName, WholeLinesNineteenCharactersAndTheEndOfInput) {
+  const LineCase cases[] = {
+      {"first\nsecond\n", {"first", "second", "second"}},
+      {"", {"", ""}},
+      {"partial", {"partial", "partial"}},
+      {"abcdefghijklmnopqrstuvwxy\nnext\n", {"abcdefghijklmnopqrs", "next"}},
+      {"dos\r\nends\r\n", {"dos", "ends"}},
+      {"\nafter\n", {"", "after"}},
+  };
+  for (const LineCase& c : cases) {
+    platform::Machine machine;
+    platform::ScriptedHost host(machine);
+    platform::dos::FileServices files;
+    Engine engine(machine, host, files);
+    StringPorts ports;
+    ports.input = c.input;
+    DosConsole console{machine, host, ports, {.inputRedirected = true}};
+    ViewerState state{engine, console, {}};
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+      ReadName(state);
+      EXPECT_EQ(NameOf(state), c.names[i]) << "input \"" << c.input << "\" read " << i + 1;
+    }
+  }
+}
+
+TEST(ReadConsoleLine, EchoBackspaceEscapeAndControlCharacters) {
+  platform::Machine machine;
+  platform::ScriptedHost host(machine);
+  StringPorts ports;
+  DosConsole console{machine, host, ports, {}};
+  host.TypeAhead("ab\bc\x1bxy\x01\b\r");
+  EXPECT_EQ(ReadLine(console), "xy");
+  EXPECT_EQ(ports.terminal, "ab\b \bc\\\r\nxy^A\b \b\b \b\r\n");
+}
+
+TEST(ReadConsoleLine, CtrlCEndsTheProgram) {
+  platform::Machine machine;
+  platform::ScriptedHost host(machine);
+  StringPorts ports;
+  DosConsole console{machine, host, ports, {}};
+  host.TypeAhead("ab\x03");
+  EXPECT_EQ(platform::RunUntilExit([&] { ReadLine(console); }), 0);
+  EXPECT_EQ(ports.terminal, "ab^C\r\n");
+}
+
+}  // namespace
+}  // namespace viewer
