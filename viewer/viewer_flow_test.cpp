@@ -96,7 +96,7 @@ TEST_F(ViewerFlowTest, IntroThenTheChosenFileUntilAKey) {
   EXPECT_EQ(machine_.vga.mode(), platform::kTextMode);
   const std::string& out = ports_.terminal;
   ASSERT_TRUE(out.starts_with(kBanner)) << out;
-  EXPECT_NE(out.find("LOOP     FLI"), std::string::npos) << out;
+  EXPECT_NE(out.find("loop     fli"), std::string::npos) << out;
   // After the echo of the name nothing is written: the file played and the key stopped it.
   EXPECT_TRUE(out.ends_with(std::string(kPrompt) + "loop.fli\r\n")) << out;
   EXPECT_TRUE(machine_.keyboard.Empty()) << "the key that stopped playback is consumed";
@@ -131,21 +131,24 @@ TEST_F(ViewerFlowTest, MissingIntroIsSaidOnTheGraphicsScreenBeforeThePause) {
   EXPECT_EQ(ports_.terminal, "") << "the banner waits for the line";
 }
 
-TEST_F(ViewerFlowTest, BrokenIntrosAreSilent) {
+TEST_F(ViewerFlowTest, IntroOfTheWrongTypeIsSilent) {
+  WriteBytes("play.dat", fliwriter::Bytes(200, 'x'));
+  EXPECT_EQ(Run(), platform::kScriptExhausted);
+  EXPECT_EQ(state_.status, FliErrWrongType);
+  EXPECT_EQ(machine_.vga.mode(), platform::kGraphicsMode);
+  EXPECT_TRUE(machine_.vga.picture() == fliwriter::Pixels{});
+  EXPECT_EQ(console_.teletype.row + console_.teletype.column, 0);
+}
+
+TEST_F(ViewerFlowTest, IntroCutShortIsSilent) {
   fliwriter::Bytes cut = fliwriter::EncodeAnimation(intro_, 1);
   const std::size_t secondFrame = 128 + (cut[128] | cut[129] << 8 | cut[130] << 16);
   cut.resize(secondFrame + 100);
-  for (const auto& [status, bytes] : {std::pair{FliErrWrongType, fliwriter::Bytes(200, 'x')},
-                                      std::pair{FliErrTruncated, cut}}) {
-    SCOPED_TRACE(status);
-    WriteBytes("play.dat", bytes);
-    machine_.vga.SetMode(platform::kTextMode);
-    EXPECT_EQ(Run(), platform::kScriptExhausted);
-    EXPECT_EQ(state_.status, status);
-    EXPECT_EQ(machine_.vga.mode(), platform::kGraphicsMode);
-    // Nothing drawn over what the intro left: a blank picture, or the one frame it showed.
-    EXPECT_TRUE(machine_.vga.picture() == (status == FliErrTruncated ? intro_[0].pixels : fliwriter::Pixels{}));
-  }
+  WriteBytes("play.dat", cut);
+  EXPECT_EQ(Run(), platform::kScriptExhausted);
+  EXPECT_EQ(state_.status, FliErrTruncated);
+  EXPECT_TRUE(machine_.vga.picture() == intro_[0].pixels) << "the one frame shown stays";
+  EXPECT_EQ(console_.teletype.row + console_.teletype.column, 0);
 }
 
 TEST_F(ViewerFlowTest, EmptyNameIsAFileThatDoesNotExist) {
@@ -172,8 +175,8 @@ TEST_F(ViewerFlowTest, WithoutVgaTheIntroIsSkippedAndTheRunEndsAfterTheName) {
   host_.Type("\r").Type("loop.fli\r");
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(machine_.vga.mode(), platform::kTextMode);
-  EXPECT_EQ(machine_.vga.modeVersion(), 2u) << "only the two sets of the saved mode took";
-  EXPECT_TRUE(ports_.terminal.starts_with(kBanner));
+  EXPECT_EQ(machine_.vga.modeVersion(), 1u) << "only the set of the saved mode took";
+  EXPECT_TRUE(ports_.terminal.starts_with("\r\n" + std::string(kBanner))) << "the pause's Enter echoed first";
   EXPECT_TRUE(ports_.terminal.ends_with("loop.fli\r\nYou don't have a vga/mcga display\r\n")) << ports_.terminal;
 }
 

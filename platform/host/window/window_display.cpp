@@ -11,6 +11,7 @@
 // The D-Bus library SDL starts for input methods keeps one block until exit by design; leak
 // checkers of instrumented builds are told so.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 namespace platform::window {
 namespace {
