@@ -4,7 +4,6 @@
 #include "application/form_tables.h"
 
 #include <iterator>
-#include <ranges>
 
 namespace application {
 namespace {
@@ -124,11 +123,11 @@ FormChanges ProgrammerChanges() {
 // Replacements are applied from the last to the first, so a replacement of a different
 // length never shifts the numbers of those still to come in the same step.
 std::vector<FormStep> Changed(std::vector<FormStep> form, const FormChanges& changes) {
-  for (const WriteReplacement& change : std::views::reverse(changes.writes)) {
-    std::vector<ScreenWrite>& writes = form.at(change.step - 1).writes;
-    const auto from = std::next(writes.begin(), static_cast<std::ptrdiff_t>(change.firstWrite));
-    const auto erased = writes.erase(from, std::next(from, static_cast<std::ptrdiff_t>(change.count)));
-    writes.insert(erased, change.writes.begin(), change.writes.end());
+  for (auto change = changes.writes.rbegin(); change != changes.writes.rend(); ++change) {
+    std::vector<ScreenWrite>& writes = form.at(change->step - 1).writes;
+    const auto from = std::next(writes.begin(), static_cast<std::ptrdiff_t>(change->firstWrite));
+    const auto erased = writes.erase(from, std::next(from, static_cast<std::ptrdiff_t>(change->count)));
+    writes.insert(erased, change->writes.begin(), change->writes.end());
   }
   for (const FieldReplacement& change : changes.fields) {
     form.at(change.step - 1).fields.at(change.field) = change.answerField;

@@ -1,5 +1,7 @@
 // The qorvapp program end to end: the real binary in a pseudo-terminal read by libvterm, in a
 // fresh copy of the kit, worked by keys and by mouse reports as a terminal sends them.
+#include <signal.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -91,6 +93,24 @@ TEST_F(QorvAppEndToEnd, RoleChosenByDraggingTheMouse) {
   terminal->Send("Yes\r");
   AnswerForm(example);
   FinishAndExpectRecord(example);
+}
+
+// A termination ends the run from inside a wait with exit status 0; the record file stays as
+// opened (nothing is written before the last answer) and the terminal gets its modes back.
+TEST_F(QorvAppEndToEnd, TerminationInAFormEndsTheRunCleanly) {
+  Start();
+  terminal->Send("\r");
+  ASSERT_TRUE(terminal->WaitForText(9, "do art for QOrV eh?")) << terminal->screen().Text();
+  terminal->Send("yes\r");
+  ASSERT_TRUE(terminal->WaitForText(9, "What's yo' handle?")) << terminal->screen().Text();
+  terminal->Signal(SIGTERM);
+  const std::optional<e2e::ExitStatus> status = terminal->WaitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(std::filesystem::exists("qorv.art"));
+  EXPECT_EQ(testing::ReadFile("qorv.art"), "");
+  EXPECT_TRUE(terminal->Modes().c_lflag & ICANON);
 }
 
 }  // namespace
