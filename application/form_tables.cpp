@@ -124,13 +124,13 @@ FormChanges ProgrammerChanges() {
 // length never shifts the numbers of those still to come in the same step.
 std::vector<FormStep> Changed(std::vector<FormStep> form, const FormChanges& changes) {
   for (auto change = changes.writes.rbegin(); change != changes.writes.rend(); ++change) {
-    std::vector<ScreenWrite>& writes = form.at(change->step - 1).writes;
+    std::vector<ScreenWrite>& writes = form[change->step - 1].writes;
     const auto from = std::next(writes.begin(), static_cast<std::ptrdiff_t>(change->firstWrite));
     const auto erased = writes.erase(from, std::next(from, static_cast<std::ptrdiff_t>(change->count)));
     writes.insert(erased, change->writes.begin(), change->writes.end());
   }
   for (const FieldReplacement& change : changes.fields) {
-    form.at(change.step - 1).fields.at(change.field) = change.answerField;
+    form[change.step - 1].fields[change.field] = change.answerField;
   }
   return form;
 }

@@ -4,6 +4,7 @@
 #include "application/start_up.h"
 
 #include <array>
+#include <string_view>
 #include <utility>
 
 #include "application/role_forms.h"
@@ -15,12 +16,12 @@ namespace {
 using console::ConsoleState;
 
 constexpr std::int16_t kLeftButton = 1;
-const std::string kEscape = "\x1B";
+constexpr std::string_view kEscape = "\x1B";
 
-const std::array<std::string, 3> kRoleItems = {"  apply as artist  ", " apply as musician ",
-                                               "apply as programmer"};
+constexpr std::array<std::string_view, 3> kRoleItems = {"  apply as artist  ", " apply as musician ",
+                                                      "apply as programmer"};
 
-const std::array<std::pair<std::string, Role>, 3> kChosenTexts = {{
+constexpr std::array<std::pair<std::string_view, Role>, 3> kChosenTexts = {{
     {"apply as artist", Role::artist},
     {"apply as musician", Role::musician},
     {"apply as programmer", Role::programmer},

@@ -7,6 +7,16 @@ namespace {
 
 using console::ConsoleState;
 
+// `count` copies of `character`; a negative count ends the run with "Illegal function call"
+// at `where`, as making such a text did on the PC.
+std::string Repeated(ConsoleState& console, int count, char character,
+                     console::Where where = console::Where::current()) {
+  if (count < 0) {
+    console::Fail(console, "Illegal function call", where);
+  }
+  return std::string(static_cast<std::size_t>(count), character);
+}
+
 void DrawBottomEdge(ConsoleState& console, const FrameColors& colors, int row, int column,
                     int width, int height) {
   console::SetColors(console, colors.borderFore, colors.borderBack);
@@ -64,13 +74,6 @@ void DrawShadow(ConsoleState& console, int row, int column, int width, int heigh
 }
 
 }  // namespace
-
-std::string Repeated(ConsoleState& console, int count, char character, console::Where where) {
-  if (count < 0) {
-    console::Fail(console, "Illegal function call", where);
-  }
-  return std::string(static_cast<std::size_t>(count), character);
-}
 
 void DrawFrame(ConsoleState& console, const FrameColors& colors, std::int16_t row,
                std::int16_t column, std::int16_t width, std::int16_t height,

@@ -32,11 +32,6 @@ void DrawFrame(console::ConsoleState& console, const FrameColors& colors, std::i
                std::int16_t column, std::int16_t width, std::int16_t height,
                const std::string& title);
 
-// `count` copies of `character`; a negative count ends the run with "Illegal function call"
-// at `where`, as making such a text did on the PC.
-std::string Repeated(console::ConsoleState& console, int count, char character,
-                     console::Where where = console::Where::current());
-
 // A 16-bit cell number from an arithmetic result (the menu's values are all small).
 constexpr std::int16_t Int16(int value) { return static_cast<std::int16_t>(value); }
 

@@ -17,14 +17,15 @@ struct CellPosition {
   std::int16_t column = 1;
 };
 
-// Item texts indexed from `first` on; each is shown exactly as stored, blanks included.
+// Item texts indexed from `first` on; each is shown exactly as stored, blanks included. A menu
+// has at least one item.
 struct MenuItems {
   std::int16_t first = 1;
   std::vector<std::string> texts;
 
   std::int16_t last() const { return Int16(first + static_cast<int>(texts.size()) - 1); }
   const std::string& operator[](std::int16_t index) const {
-    return texts.at(static_cast<std::size_t>(index - first));
+    return texts[static_cast<std::size_t>(index - first)];
   }
 };
 
@@ -40,7 +41,7 @@ struct PickMenu {
   std::int16_t normalBack = 0;
 
   const CellPosition& PositionOf(std::int16_t item) const {
-    return positions.at(static_cast<std::size_t>(item - first));
+    return positions[static_cast<std::size_t>(item - first)];
   }
 };
 
