@@ -1,0 +1,185 @@
+#include "tools/flidump/flidump.h"
+
+#include <charconv>
+#include <chrono>
+#include <optional>
+
+#include "platform/clock.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "viewer/reader.h"
+
+namespace flidump {
+namespace {
+
+using viewer::FliStatus;
+
+constexpr const char* kUsage = "usage: flidump [--raw | --loops K] FILE\n";
+
+// Nothing to show and nothing to wait for: the tool decodes with the palette flag clear.
+class QuietHost final : public platform::Host {
+ public:
+  const platform::Clock& clock() const override { return clock_; }
+  void Present() override {}
+  void AwaitInput(platform::Nanoseconds) override {}
+
+ private:
+  platform::RealClock clock_;
+};
+
+enum class Mode { List, Raw, Loops };
+
+struct Options {
+  Mode mode = Mode::List;
+  long loops = 0;
+  std::string file;
+};
+
+// The tool's own picture and colour map, both starting as zeros.
+struct Dump {
+  Dump() : hardware{.machine = machine, .host = host, .files = files} {}
+  platform::Machine machine;
+  QuietHost host;
+  platform::dos::FileServices files;
+  viewer::Hardware hardware;
+  std::array<std::uint8_t, viewer::kPictureBytes> picture{};
+  viewer::ColorMap colorMap{};
+  viewer::Screen screen{.pixels = picture, .colorMap = colorMap};
+  viewer::FliHeader header{};
+  viewer::FileHandle handle = 0;
+};
+
+std::optional<Options> ParseArguments(const std::vector<std::string>& arguments) {
+  Options options;
+  std::size_t at = 0;
+  if (at < arguments.size() && arguments[at] == "--raw") {
+    options.mode = Mode::Raw;
+    ++at;
+  } else if (at + 1 < arguments.size() && arguments[at] == "--loops") {
+    const std::string& count = arguments[at + 1];
+    const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), options.loops);
+    if (error != std::errc{} || end != count.data() + count.size() || options.loops < 0) return std::nullopt;
+    options.mode = Mode::Loops;
+    at += 2;
+  }
+  if (at + 1 != arguments.size()) return std::nullopt;
+  options.file = arguments[at];
+  return options;
+}
+
+void ReportFailure(std::ostream& err, const Options& options, int record, FliStatus status) {
+  err << "flidump: " << options.file << ": ";
+  if (record > 0) err << "record " << record << ": ";
+  err << "status " << status << ": " << viewer::FliStatusMessage(status) << "\n";
+}
+
+// The record's size and chunk types as the file holds them, read again from `start`.
+void DescribeRecord(Dump& dump, std::int32_t start, FliStatus status, std::ostream& out) {
+  const std::int32_t end = viewer::TellFile(dump.hardware, dump.handle);
+  viewer::SeekFile(dump.hardware, dump.handle, start, viewer::SeekMethod::FromStart);
+  std::array<std::uint8_t, viewer::kFrameHeaderBytes> bytes{};
+  if (viewer::ReadInPieces(dump.hardware, dump.handle, bytes) != std::int32_t{viewer::kFrameHeaderBytes}) {
+    out << " size - chunks -";
+  } else {
+    const viewer::FrameHeader header = viewer::ParseFrameHeader(bytes);
+    out << " size " << header.size << " chunks";
+    std::vector<std::uint8_t> body(status == viewer::FliOk ? header.size - viewer::kFrameHeaderBytes : 0);
+    viewer::ReadInPieces(dump.hardware, dump.handle, body);
+    viewer::ChunkWalk walk{body, header.chunks};
+    viewer::Chunk chunk;
+    const char* separator = " ";
+    while (viewer::NextChunk(walk, chunk)) {
+      out << separator << chunk.type;
+      separator = ",";
+    }
+    if (*separator == ' ') out << " -";
+  }
+  viewer::SeekFile(dump.hardware, dump.handle, end, viewer::SeekMethod::FromStart);
+}
+
+FliStatus ReadRecord(Dump& dump) {
+  return viewer::ReadFrame(dump.hardware, dump.handle, dump.screen, viewer::PaletteFlag::Clear);
+}
+
+// Frames 1 to N and the ring frame, in file order; the record and status of the first failure.
+template <class EachRecord>
+std::pair<int, FliStatus> ReadAllRecords(Dump& dump, EachRecord eachRecord) {
+  const int records = std::max<int>(dump.header.frameCount, 0) + 1;
+  for (int record = 1; record <= records; ++record) {
+    const std::int32_t start = viewer::TellFile(dump.hardware, dump.handle);
+    const FliStatus status = ReadRecord(dump);
+    eachRecord(record, start, status);
+    if (status != viewer::FliOk) return {record, status};
+  }
+  return {0, viewer::FliOk};
+}
+
+std::pair<int, FliStatus> List(Dump& dump, std::ostream& out) {
+  out << "frames " << dump.header.frameCount << " width " << dump.header.width << " height "
+      << dump.header.height << " speed " << dump.header.speed << "\n";
+  const auto result = ReadAllRecords(dump, [&dump, &out](int record, std::int32_t start, FliStatus status) {
+    out << record;
+    DescribeRecord(dump, start, status, out);
+    out << " status " << status << "\n";
+  });
+  out << "status " << result.second << "\n";
+  return result;
+}
+
+std::pair<int, FliStatus> Raw(Dump& dump, std::ostream& out) {
+  return ReadAllRecords(dump, [&dump, &out](int, std::int32_t, FliStatus status) {
+    if (status != viewer::FliOk) return;
+    out.write(reinterpret_cast<const char*>(dump.picture.data()), std::streamsize(dump.picture.size()));
+    out.write(reinterpret_cast<const char*>(dump.colorMap.data()), std::streamsize(dump.colorMap.size()));
+  });
+}
+
+// The first frame, then `loops` passes over records 2 to N+1, as looping playback reads them.
+std::pair<int, FliStatus> Loops(Dump& dump, long loops, std::ostream& out) {
+  const auto started = std::chrono::steady_clock::now();
+  long frames = 0;
+  FliStatus status = ReadRecord(dump);
+  if (status != viewer::FliOk) return {1, status};
+  ++frames;
+  const std::int32_t second = viewer::TellFile(dump.hardware, dump.handle);
+  for (long pass = 0; pass < loops; ++pass) {
+    viewer::SeekFile(dump.hardware, dump.handle, second, viewer::SeekMethod::FromStart);
+    for (int record = 2; record <= dump.header.frameCount + 1; ++record, ++frames) {
+      status = ReadRecord(dump);
+      if (status != viewer::FliOk) return {record, status};
+    }
+  }
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+  out << "frames " << frames << "\nfps " << (seconds.count() > 0 ? double(frames) / seconds.count() : 0.0) << "\n";
+  return {0, viewer::FliOk};
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  const std::optional<Options> options = ParseArguments(arguments);
+  if (!options) {
+    err << kUsage;
+    return 2;
+  }
+  Dump dump;
+  const std::int16_t opened = viewer::OpenAnimation(dump.hardware, options->file, dump.header);
+  if (opened < 0) {
+    ReportFailure(err, *options, 0, opened);
+    return 1;
+  }
+  dump.handle = opened;
+  std::pair<int, FliStatus> result;
+  switch (options->mode) {
+    case Mode::List: result = List(dump, out); break;
+    case Mode::Raw: result = Raw(dump, out); break;
+    case Mode::Loops: result = Loops(dump, options->loops, out); break;
+  }
+  viewer::CloseFile(dump.hardware, dump.handle);
+  out.flush();
+  if (result.second == viewer::FliOk) return 0;
+  ReportFailure(err, *options, result.first, result.second);
+  return 1;
+}
+
+}  // namespace flidump
