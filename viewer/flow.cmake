@@ -36,3 +36,12 @@ qorv_tests(fliview_tests
   SOURCES viewer_flow_test.cpp graphics_teletype_test.cpp
   LIBS viewer_flow host_scripted fliwriter
 )
+
+qorv_tests(fliview_e2e_tests
+  SOURCES fliview_e2e_test.cpp
+  LIBS viewer_engine host_scripted window_testing host_window e2e_harness
+)
+if(TARGET fliview_e2e_tests)
+  target_compile_definitions(fliview_e2e_tests PRIVATE FLIVIEW_BINARY="$<TARGET_FILE:fliview>")
+  add_dependencies(fliview_e2e_tests fliview)
+endif()

@@ -1,0 +1,196 @@
+// fliview end to end: the real binary in a pseudo-terminal read by libvterm, with its window on
+// a virtual X server of the test's own, worked by keys sent to the window and typed in the
+// terminal, in a fresh copy of the kit.
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/host/scripted/scripted_host.h"
+#include "platform/host/window/virtual_display.h"
+#include "platform/host/window/window_picture.h"
+#include "tests/e2e/pty_terminal.h"
+#include "viewer/playback.h"
+
+namespace viewer {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::window::FindWindow;
+using platform::window::VirtualDisplay;
+using platform::window::WindowGeometry;
+
+constexpr const char* kTitle = "fliview";
+constexpr auto kPatience = 30s;
+
+// The intro's last frame as the decoder leaves it, in the colours a window shows.
+struct Picture {
+  std::array<std::uint8_t, platform::kPictureBytes> pixels{};
+  platform::window::ArgbPalette palette{};
+};
+
+Picture IntroLastFrame(const std::string& path) {
+  platform::Machine machine;
+  machine.vga.SetGraphicsAvailable(true);
+  machine.vga.SetMode(platform::kGraphicsMode);
+  platform::ScriptedHost host(machine);
+  platform::dos::FileServices files;
+  Engine engine(machine, host, files);
+  EXPECT_EQ(PlayOnce(engine, path), FliOk);
+  return {machine.vga.picture(), platform::window::WidenDac(machine.vga.dac.colors())};
+}
+
+// Source pixels whose window pixel at the centre of their scaled block has another colour.
+int Mismatches(const platform::window::Screenshot& shot, const Picture& picture) {
+  int wrong = 0;
+  for (int y = 0; y < platform::kPictureHeight; y += 2) {
+    for (int x = 0; x < platform::kPictureWidth; x += 2) {
+      const int wx = (2 * x + 1) * shot.width / (2 * platform::kPictureWidth);
+      const int wy = (2 * y + 1) * shot.height / (2 * platform::kPictureHeight);
+      const std::uint32_t expected = picture.palette[picture.pixels[y * platform::kPictureWidth + x]] & 0xFFFFFF;
+      wrong += shot.At(wx, wy) != expected;
+    }
+  }
+  return wrong;
+}
+
+class FliviewEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::path(::testing::TempDir()) / ("fliview_e2e_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    for (const char* name : {"play.dat", "bars.fli", "plasma.fli"}) {
+      std::filesystem::copy(std::filesystem::path(QORV_SOURCE_ROOT) / "kit" / name, folder_ / name);
+    }
+  }
+  void TearDown() override {
+    terminal_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  void Launch(std::optional<std::string> display) {
+    e2e::LaunchOptions options;
+    options.argv = {FLIVIEW_BINARY};
+    options.workingDirectory = folder_.string();
+    options.setEnvironment = {{"TERM", "xterm-256color"}};
+    options.unsetEnvironment = {"WAYLAND_DISPLAY", "COMSPEC"};
+    if (display) {
+      options.setEnvironment.emplace_back("DISPLAY", *display);
+    } else {
+      options.unsetEnvironment.emplace_back("DISPLAY");
+    }
+    std::string error;
+    terminal_ = e2e::PtyTerminal::Launch(options, error);
+    ASSERT_NE(terminal_, nullptr) << error;
+  }
+
+  // Waits until the window is mapped (or unmapped); reads the terminal meanwhile.
+  std::optional<WindowGeometry> WaitForWindow(bool shown) {
+    for (auto waited = 0ms; waited < kPatience; waited += 50ms) {
+      std::optional<WindowGeometry> window = FindWindow(display_->name(), kTitle);
+      if (window.has_value() == shown) return window;
+      terminal_->Drain(50ms);
+    }
+    return FindWindow(display_->name(), kTitle);
+  }
+
+  void SendToWindow(const std::string& keys) {
+    const std::string command = "DISPLAY='" + display_->name() + "' xdotool search --onlyvisible --name '^" +
+                                kTitle + "$' windowfocus --sync key " + keys;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  bool Shows(std::string_view text) const { return terminal_->screen().Text().find(text) != std::string::npos; }
+
+  std::filesystem::path folder_;
+  std::optional<VirtualDisplay> display_ = VirtualDisplay::Start();
+  std::unique_ptr<e2e::PtyTerminal> terminal_;
+};
+
+TEST_F(FliviewEndToEnd, IntroInTheWindowThenTheChosenFileUntilAKeyInTheWindow) {
+  if (!display_) GTEST_SKIP() << "Xvfb is not installed";
+  Launch(display_->name());
+  const std::optional<WindowGeometry> window = WaitForWindow(true);
+  ASSERT_TRUE(window.has_value()) << "no window for the intro";
+
+  // The pause: the window keeps the intro's last frame, the terminal shows nothing yet.
+  const Picture last = IntroLastFrame((folder_ / "play.dat").string());
+  int wrong = -1;
+  for (auto waited = 0ms; waited < kPatience && wrong != 0; waited += 200ms) {
+    terminal_->Drain(200ms);
+    const auto shot = platform::window::Grab(display_->name(), window->x, window->y, window->width, window->height);
+    if (shot) wrong = Mismatches(*shot, last);
+  }
+  EXPECT_EQ(wrong, 0) << "of 16,000 sampled pixels differ from the intro's last frame";
+  EXPECT_FALSE(Shows("Dravok")) << terminal_->screen().Text();
+
+  SendToWindow("Return");
+  ASSERT_TRUE(terminal_->WaitForText(1, "Dravok ZuN '95")) << terminal_->screen().Text();
+  ASSERT_TRUE(terminal_->WaitFor([](const e2e::EmulatedTerminal& screen) {
+    return screen.Text().find("Enter a filename to view:") != std::string::npos;
+  })) << terminal_->screen().Text();
+  EXPECT_TRUE(Shows("bars     fli")) << terminal_->screen().Text();
+  EXPECT_FALSE(WaitForWindow(false).has_value()) << "the text mode hides the window";
+
+  terminal_->Send("bars.fli\r");
+  ASSERT_TRUE(WaitForWindow(true).has_value()) << "no window for the chosen file";
+  SendToWindow("q");
+  const std::optional<e2e::ExitStatus> status = terminal_->WaitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+}
+
+TEST_F(FliviewEndToEnd, LinesTypedInTheTerminalDuringTheIntroAndAMissingFile) {
+  if (!display_) GTEST_SKIP() << "Xvfb is not installed";
+  Launch(display_->name());
+  ASSERT_TRUE(WaitForWindow(true).has_value());
+  terminal_->Send("\r");  // typed while the intro plays: it ends the pause once the intro is over
+  ASSERT_TRUE(terminal_->WaitFor(
+      [](const e2e::EmulatedTerminal& screen) {
+        return screen.Text().find("Enter a filename to view:") != std::string::npos;
+      },
+      kPatience))
+      << terminal_->screen().Text();
+  terminal_->Send("nothere.fli\r");
+  const std::optional<e2e::ExitStatus> status = terminal_->WaitExit(kPatience);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(Shows(" ---=:ERROR:=---")) << terminal_->screen().Text();
+  EXPECT_TRUE(Shows("File specified dosen't exist")) << terminal_->screen().Text();
+}
+
+TEST_F(FliviewEndToEnd, WithoutADisplayServerThereIsNoVga) {
+  Launch(std::nullopt);
+  ASSERT_TRUE(terminal_->WaitForText(1, "")) << terminal_->screen().Text();
+  terminal_->Send("\r");
+  ASSERT_TRUE(terminal_->WaitFor([](const e2e::EmulatedTerminal& screen) {
+    return screen.Text().find("Enter a filename to view:") != std::string::npos;
+  })) << terminal_->screen().Text();
+  terminal_->Send("bars.fli\r");
+  const std::optional<e2e::ExitStatus> status = terminal_->WaitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(Shows("You don't have a vga/mcga display")) << terminal_->screen().Text();
+}
+
+TEST_F(FliviewEndToEnd, TerminationDuringTheIntroPutsTheTerminalBack) {
+  if (!display_) GTEST_SKIP() << "Xvfb is not installed";
+  Launch(display_->name());
+  ASSERT_TRUE(WaitForWindow(true).has_value());
+  ASSERT_FALSE(terminal_->Modes().c_lflag & ICANON) << "raw mode while it runs";
+  terminal_->Signal(SIGTERM);
+  const std::optional<e2e::ExitStatus> status = terminal_->WaitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(terminal_->Modes().c_lflag & ICANON) << "the terminal's modes are back";
+}
+
+}  // namespace
+}  // namespace viewer
