@@ -19,7 +19,7 @@ using platform::picture::ColorDepth;
 using platform::picture::DrawnPicture;
 using platform::picture::TerminalSize;
 
-constexpr TerminalSize kTerminal{160, 50};
+constexpr TerminalSize kTerminal{50, 160};
 
 struct Frame {
   platform::picture::PictureBytes picture{};

@@ -6,7 +6,7 @@ namespace platform::picture {
 namespace {
 
 constexpr std::string_view kBlock = "\xE2\x96\x80";
-constexpr TerminalSize kSize{80, 25};
+constexpr TerminalSize kSize{25, 80};
 
 int Blocks(std::string_view text) {
   int n = 0;
@@ -55,7 +55,7 @@ TEST(PresentPicture, FollowsThePictureTheDacAndTheSize) {
   f.vga.dac.WriteIndex(15);
   for (const int v : {10, 20, 30}) f.vga.dac.WriteData(static_cast<std::uint8_t>(v));
   EXPECT_EQ(Blocks(f.Present()), 1);
-  EXPECT_EQ(Blocks(f.Present({160, 50})), 133 * 50);
+  EXPECT_EQ(Blocks(f.Present({50, 160})), 133 * 50);
 }
 
 TEST(PresentPicture, ATextModeLeavesTheAlternateScreenOnce) {

@@ -3,13 +3,11 @@
 // the picture takes the largest size of that shape that fits, centred, scaled nearest-neighbour.
 #pragma once
 
+#include "platform/host/terminal/raw_terminal.h"
+
 namespace platform::picture {
 
-struct TerminalSize {
-  int columns = 0;
-  int rows = 0;
-  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
-};
+using TerminalSize = terminal::TerminalSize;  // rows, then columns
 
 struct PictureLayout {
   TerminalSize terminal;

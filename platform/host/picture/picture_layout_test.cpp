@@ -14,10 +14,10 @@ struct FitCase {
 
 TEST(FitPicture, TakesTheLargestFourByThreeSizeAndCentresIt) {
   const FitCase cases[] = {
-      {{80, 25}, 6, 0, 67, 25},    {{80, 24}, 8, 0, 64, 24},     {{160, 50}, 13, 0, 133, 50},
-      {{200, 30}, 60, 0, 80, 30},  {{80, 100}, 0, 35, 80, 30},   {{320, 100}, 26, 0, 267, 100},
-      {{3, 1}, 0, 0, 3, 1},        {{2, 1}, 1, 0, 0, 0},         {{0, 0}, 0, 0, 0, 0},
-      {{133, 60}, 0, 5, 133, 50},  {{132, 60}, 0, 5, 131, 49},
+      {{25, 80}, 6, 0, 67, 25},    {{24, 80}, 8, 0, 64, 24},     {{50, 160}, 13, 0, 133, 50},
+      {{30, 200}, 60, 0, 80, 30},  {{100, 80}, 0, 35, 80, 30},   {{100, 320}, 26, 0, 267, 100},
+      {{1, 3}, 0, 0, 3, 1},        {{1, 2}, 1, 0, 0, 0},         {{0, 0}, 0, 0, 0, 0},
+      {{60, 133}, 0, 5, 133, 50},  {{60, 132}, 0, 5, 131, 49},
   };
   for (const FitCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.terminal.columns << "x" << c.terminal.rows);
@@ -34,7 +34,7 @@ TEST(FitPicture, TakesTheLargestFourByThreeSizeAndCentresIt) {
 TEST(FitPicture, FitsKeepsTheShapeAndIsMaximalForEverySize) {
   for (int columns = 1; columns <= 300; ++columns) {
     for (int rows = 1; rows <= 120; ++rows) {
-      const PictureLayout layout = FitPicture({columns, rows});
+      const PictureLayout layout = FitPicture({rows, columns});
       ASSERT_LE(layout.left + layout.columns, columns);
       ASSERT_LE(layout.top + layout.rows, rows);
       if (layout.rows == 0) {
@@ -49,19 +49,19 @@ TEST(FitPicture, FitsKeepsTheShapeAndIsMaximalForEverySize) {
 }
 
 TEST(SourcePixels, FullSizeIsTheIdentity) {
-  const PictureLayout layout{{320, 100}, 0, 0, 320, 100};
+  const PictureLayout layout{{100, 320}, 0, 0, 320, 100};
   for (int x = 0; x < 320; ++x) ASSERT_EQ(SourceColumn(layout, x), x);
   for (int y = 0; y < 200; ++y) ASSERT_EQ(SourceRow(layout, y), y);
 }
 
 TEST(SourcePixels, SmallerSizesSampleUnderEachCentreAndStayInside) {
-  const PictureLayout half{{160, 50}, 0, 0, 160, 50};
+  const PictureLayout half{{50, 160}, 0, 0, 160, 50};
   EXPECT_EQ(SourceColumn(half, 0), 1);
   EXPECT_EQ(SourceColumn(half, 159), 319);
   EXPECT_EQ(SourceRow(half, 0), 1);
   EXPECT_EQ(SourceRow(half, 99), 199);
-  for (const TerminalSize size : {TerminalSize{3, 1}, TerminalSize{80, 25}, TerminalSize{160, 50},
-                                  TerminalSize{1000, 400}}) {
+  for (const TerminalSize size : {TerminalSize{1, 3}, TerminalSize{25, 80}, TerminalSize{50, 160},
+                                  TerminalSize{400, 1000}}) {
     const PictureLayout layout = FitPicture(size);
     int previous = 0;
     for (int x = 0; x < layout.columns; ++x) {

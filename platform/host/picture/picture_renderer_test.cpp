@@ -1,11 +1,11 @@
 #include "platform/host/picture/picture_renderer.h"
 
 #include <gtest/gtest.h>
-#include <vterm.h>
 
 #include <algorithm>
-#include <memory>
 #include <random>
+
+#include "tests/e2e/emulated_terminal.h"
 
 namespace platform::picture {
 namespace {
@@ -18,35 +18,19 @@ int Count(std::string_view text, std::string_view what) {
   return n;
 }
 
-// A terminal emulator that the renderer's bytes are played into.
-class Terminal {
- public:
-  explicit Terminal(TerminalSize size)
-      : vterm_(vterm_new(size.rows, size.columns), vterm_free) {
-    vterm_set_utf8(vterm_.get(), 1);
-    screen_ = vterm_obtain_screen(vterm_.get());
-    vterm_screen_reset(screen_, 1);
+// The colour pair a cell of the emulated terminal shows, as the renderer's colour values.
+CellColors Shown(const e2e::EmulatedTerminal& terminal, int row, int column, ColorDepth depth) {
+  const e2e::ScreenCell cell = terminal.CellAt(row + 1, column + 1);
+  EXPECT_EQ(cell.glyph, U'\u2580') << row << "," << column;
+  if (depth == ColorDepth::Palette256) {
+    return {static_cast<TerminalColor>(cell.foregroundIndex),
+            static_cast<TerminalColor>(cell.backgroundIndex)};
   }
-  void Resize(TerminalSize size) { vterm_set_size(vterm_.get(), size.rows, size.columns); }
-  void Feed(std::string_view bytes) { vterm_input_write(vterm_.get(), bytes.data(), bytes.size()); }
-
-  // The colour pair a cell shows, as 0xRRGGBB or colour numbers; kUnknownColor for default.
-  CellColors Shown(int row, int column) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, {row, column}, &cell);
-    EXPECT_EQ(cell.chars[0], 0x2580u) << row << "," << column;
-    return {Value(cell.fg), Value(cell.bg)};
-  }
-
- private:
-  static TerminalColor Value(const VTermColor& color) {
-    if (VTERM_COLOR_IS_INDEXED(&color)) return color.indexed.idx;
-    return TerminalColor{color.rgb.red} << 16 | TerminalColor{color.rgb.green} << 8 |
-           color.rgb.blue;
-  }
-  std::unique_ptr<VTerm, decltype(&vterm_free)> vterm_;
-  VTermScreen* screen_ = nullptr;
-};
+  const auto value = [](e2e::Rgb rgb) {
+    return TerminalColor{rgb.red} << 16 | TerminalColor{rgb.green} << 8 | rgb.blue;
+  };
+  return {value(cell.foreground), value(cell.background)};
+}
 
 struct Machine {
   PictureBytes picture{};
@@ -59,7 +43,7 @@ std::array<TerminalColor, 256> Colors(const DacColors& dac, ColorDepth depth) {
 }
 
 // Every cell of the picture as the terminal shows it must be the two pixels it stands for.
-void ExpectShowsPicture(const Terminal& terminal, const Machine& machine, TerminalSize size,
+void ExpectShowsPicture(const e2e::EmulatedTerminal& terminal, const Machine& machine, TerminalSize size,
                         ColorDepth depth) {
   const PictureLayout layout = FitPicture(size);
   const auto colors = Colors(machine.dac, depth);
@@ -69,7 +53,7 @@ void ExpectShowsPicture(const Terminal& terminal, const Machine& machine, Termin
       const CellColors expected{
           colors[machine.picture[SourceRow(layout, 2 * row) * kPictureWidth + x]],
           colors[machine.picture[SourceRow(layout, 2 * row + 1) * kPictureWidth + x]]};
-      ASSERT_EQ(terminal.Shown(layout.top + row, layout.left + c), expected) << row << "," << c;
+      ASSERT_EQ(Shown(terminal, layout.top + row, layout.left + c, depth), expected) << row << "," << c;
     }
   }
 }
@@ -97,8 +81,8 @@ TEST(RenderPicture, FramesAfterFramesShowThePictureInATerminalEmulator) {
   for (const ColorDepth depth : {ColorDepth::TrueColor, ColorDepth::Palette256}) {
     std::mt19937 random(7);
     Machine machine = RandomMachine(random);
-    const TerminalSize size{160, 50};
-    Terminal terminal(size);
+    const TerminalSize size{50, 160};
+    e2e::EmulatedTerminal terminal(size.rows, size.columns);
     DrawnPicture drawn;
     for (int frame = 0; frame < 5; ++frame) {
       std::string out;
@@ -115,9 +99,9 @@ TEST(RenderPicture, AnUnchangedPictureSendsNothing) {
   const Machine machine = RandomMachine(random);
   DrawnPicture drawn;
   std::string out;
-  RenderPicture(machine.picture, machine.dac, {80, 25}, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::TrueColor, drawn, out);
   out.clear();
-  RenderPicture(machine.picture, machine.dac, {80, 25}, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::TrueColor, drawn, out);
   EXPECT_EQ(out, "");
 }
 
@@ -128,7 +112,7 @@ TEST(RenderPicture, OnePixelChangedSendsOneCell) {
   machine.dac[5] = {63, 63, 63};
   DrawnPicture drawn;
   std::string out;
-  const TerminalSize size{160, 50};
+  const TerminalSize size{50, 160};
   RenderPicture(machine.picture, machine.dac, size, ColorDepth::TrueColor, drawn, out);
   out.clear();
   const int cell = 40, row = 10;
@@ -147,13 +131,13 @@ TEST(RenderPicture, APaletteChangeSendsTheCellsOfThatColourOnly) {
   std::fill_n(machine.picture.begin() + 100 * kPictureWidth, 4 * kPictureWidth, 9);
   DrawnPicture drawn;
   std::string out;
-  RenderPicture(machine.picture, machine.dac, {80, 25}, ColorDepth::Palette256, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::Palette256, drawn, out);
   out.clear();
   machine.dac[200] = {63, 0, 0};
-  RenderPicture(machine.picture, machine.dac, {80, 25}, ColorDepth::Palette256, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::Palette256, drawn, out);
   EXPECT_EQ(out, "");
   machine.dac[9] = {63, 0, 0};
-  RenderPicture(machine.picture, machine.dac, {80, 25}, ColorDepth::Palette256, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::Palette256, drawn, out);
   // On 80x25 pixel row 25 shows picture row 102: the lower half of cell row 12, a run of 67.
   EXPECT_EQ(Count(out, kBlock), 67);
   EXPECT_EQ(out.substr(0, out.find(kBlock)), "\x1b[13;7H\x1b[48;5;196m");
@@ -170,7 +154,7 @@ TEST(RenderPicture, TheBytesOfATinyTerminal) {
   for (const int x : {53, 160, 266}) machine.picture[150 * kPictureWidth + x] = 2;
   DrawnPicture drawn;
   std::string out;
-  RenderPicture(machine.picture, machine.dac, {3, 1}, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {1, 3}, ColorDepth::TrueColor, drawn, out);
   EXPECT_EQ(out,
             "\x1b[0;48;2;0;0;0m\x1b[2J"
             "\x1b[1H\x1b[38;2;255;0;0;48;2;0;0;255m\xE2\x96\x80\xE2\x96\x80"
@@ -180,7 +164,7 @@ TEST(RenderPicture, TheBytesOfATinyTerminal) {
   out.clear();
   machine.picture[150 * kPictureWidth + 160] = 3;
   machine.picture[150 * kPictureWidth + 266] = 3;
-  RenderPicture(machine.picture, machine.dac, {3, 1}, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {1, 3}, ColorDepth::TrueColor, drawn, out);
   EXPECT_EQ(out,
             "\x1b[1;2H\x1b[38;2;255;0;0;48;2;255;255;255m\xE2\x96\x80"
             "\x1b[38;2;255;255;255m\xE2\x96\x80");
@@ -191,25 +175,25 @@ TEST(RenderPicture, SkipsUnchangedCellsOfARowWithAForwardMove) {
   machine.dac[4] = {0, 63, 0};
   DrawnPicture drawn;
   std::string out;
-  RenderPicture(machine.picture, machine.dac, {3, 1}, ColorDepth::Palette256, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {1, 3}, ColorDepth::Palette256, drawn, out);
   out.clear();
   machine.picture[50 * kPictureWidth + 53] = 4;
   machine.picture[50 * kPictureWidth + 266] = 4;
-  RenderPicture(machine.picture, machine.dac, {3, 1}, ColorDepth::Palette256, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {1, 3}, ColorDepth::Palette256, drawn, out);
   EXPECT_EQ(out, "\x1b[1H\x1b[38;5;46m\xE2\x96\x80\x1b[C\xE2\x96\x80");
 }
 
 TEST(RenderPicture, AResizeRedrawsEverythingAtTheNewScale) {
   std::mt19937 random(3);
   const Machine machine = RandomMachine(random);
-  Terminal terminal({160, 50});
+  e2e::EmulatedTerminal terminal(50, 160);
   DrawnPicture drawn;
   std::string out;
-  RenderPicture(machine.picture, machine.dac, {160, 50}, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {50, 160}, ColorDepth::TrueColor, drawn, out);
   terminal.Feed(out);
-  for (const TerminalSize size : {TerminalSize{80, 25}, TerminalSize{200, 60}}) {
+  for (const TerminalSize size : {TerminalSize{25, 80}, TerminalSize{60, 200}}) {
     out.clear();
-    terminal.Resize(size);
+    terminal.Resize(size.rows, size.columns);
     RenderPicture(machine.picture, machine.dac, size, ColorDepth::TrueColor, drawn, out);
     terminal.Feed(out);
     EXPECT_EQ(out.rfind("\x1b[0;48;2;0;0;0m\x1b[2J", 0), 0u);
@@ -223,15 +207,15 @@ TEST(RenderPicture, ADepthChangeOrAForgottenScreenRedrawsEverything) {
   Machine machine;
   DrawnPicture drawn;
   std::string out;
-  RenderPicture(machine.picture, machine.dac, {80, 25}, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::TrueColor, drawn, out);
   out.clear();
-  RenderPicture(machine.picture, machine.dac, {80, 25}, ColorDepth::Palette256, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::Palette256, drawn, out);
   EXPECT_EQ(Count(out, kBlock), 67 * 25);
   // One colour all over: one clear and one pen, then blocks only.
   EXPECT_EQ(Count(out, "m"), 2);
   out.clear();
   ForgetDrawnPicture(drawn);
-  RenderPicture(machine.picture, machine.dac, {80, 25}, ColorDepth::Palette256, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::Palette256, drawn, out);
   EXPECT_EQ(Count(out, kBlock), 67 * 25);
 }
 
@@ -241,13 +225,13 @@ TEST(PictureScreen, EnteringAndLeavingUseTheAlternateScreenAndForgetIt) {
   std::string out;
   EnterPictureScreen(drawn, out);
   EXPECT_EQ(out, "\x1b[?1049h\x1b[?25l");
-  RenderPicture(machine.picture, machine.dac, {80, 25}, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::TrueColor, drawn, out);
   out.clear();
   LeavePictureScreen(drawn, out);
   EXPECT_EQ(out, "\x1b[0m\x1b[?25h\x1b[?1049l");
   out.clear();
   EnterPictureScreen(drawn, out);
-  RenderPicture(machine.picture, machine.dac, {80, 25}, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::TrueColor, drawn, out);
   EXPECT_EQ(Count(out, kBlock), 67 * 25);
 }
 

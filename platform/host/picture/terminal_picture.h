@@ -1,0 +1,40 @@
+// Mode 13h on the terminal the program runs in, for when no window can be opened: the picture
+// view of a terminal session. While mode 13h is set the picture has the terminal's alternate
+// screen to itself; keys typed meanwhile reach the keyboard through the session as before.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/host/picture/picture_display.h"
+#include "platform/host/terminal/colors.h"
+#include "platform/host/terminal/raw_terminal.h"
+#include "platform/host/terminal/terminal_session.h"
+#include "platform/vga/vga.h"
+
+namespace platform::picture {
+
+// The colours a terminal shows the picture in; none unless standard output is a terminal of
+// at least 80x25 with 256 colours or more.
+std::optional<ColorDepth> PictureDepthFor(bool outputIsTerminal, TerminalSize size,
+                                          terminal::ColorMode colorMode);
+
+class TerminalPicture {
+ public:
+  // Null unless PictureDepthFor allows one for `terminal`, whose colours TERM, COLORTERM and
+  // terminfo tell.
+  static std::unique_ptr<TerminalPicture> Open(const terminal::RawTerminal& terminal);
+  explicit TerminalPicture(ColorDepth depth) { display_.depth = depth; }
+
+  // Draws what changed on the session's terminal. True while the picture shows, when nothing
+  // else may draw there; the session's closing bytes then leave the alternate screen, so every
+  // way out of the program gives the user's own screen back.
+  bool Present(const Vga& vga, terminal::TerminalSession& session);
+
+ private:
+  PictureDisplay display_;
+  std::string out_;
+};
+
+}  // namespace platform::picture
