@@ -1,5 +1,7 @@
 #include "platform/host/terminal/cursor_motion.h"
 
+#include <string_view>
+
 namespace platform::terminal {
 namespace {
 
@@ -12,9 +14,21 @@ std::string Csi(int count, char final) {
 
 std::string Absolute(int row, int column) {
   if (row == 1 && column == 1) return "\x1b[H";
-  std::string out = "\x1b[" + std::to_string(row);
-  if (column != 1) out += ';' + std::to_string(column);
-  return out + 'H';
+  std::string out = "\x1b[";
+  out += std::to_string(row);
+  if (column != 1) {
+    out += ';';
+    out += std::to_string(column);
+  }
+  out += 'H';
+  return out;
+}
+
+std::string Joined(std::string_view first, const std::string& second, const std::string& third) {
+  std::string out(first);
+  out += second;
+  out += third;
+  return out;
 }
 
 std::string Vertical(int from, int to) {
@@ -39,8 +53,8 @@ std::string CursorMove(TerminalPosition from, int row, int column) {
     if (candidate.size() < best.size()) best = std::move(candidate);
   };
   // A carriage return first also ends a pending wrap, so it is safe from any column.
-  consider("\r" + Vertical(from.row, row) + Horizontal(1, column));
-  if (from.column != 0) consider(Vertical(from.row, row) + Horizontal(from.column, column));
+  consider(Joined("\r", Vertical(from.row, row), Horizontal(1, column)));
+  if (from.column != 0) consider(Joined("", Vertical(from.row, row), Horizontal(from.column, column)));
   return best;
 }
 
