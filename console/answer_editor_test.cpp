@@ -111,6 +111,19 @@ TEST(ReadAnswerTest, AWrappedLineEditedAcrossItsRows) {
   EXPECT_EQ(rig.console.cursorRow, 12);
 }
 
+TEST(ReadAnswerTest, FromTheRowFullStateTheLineStartsOnTheNextRow) {
+  ConsoleRig rig;
+  ClearScreen(rig.console);
+  MoveCursor(rig.console, 7, 80);
+  WriteText(rig.console, "?");
+  rig.host.Type("no").Press(kEnter);
+  EXPECT_EQ(Read(rig), "no");
+  EXPECT_EQ(rig.machine.screen.At(7, 80).code, '?');
+  EXPECT_EQ(rig.Row(8), "no");
+  EXPECT_EQ(rig.watching.cursors.at(0).row, 8);
+  EXPECT_EQ(rig.watching.cursors.at(0).column, 1);
+}
+
 TEST(ReadAnswerTest, RowsOfTheLineMoveUpWithAScroll) {
   ConsoleRig rig;
   ClearScreen(rig.console);

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,19 @@
 
 namespace console {
 
-using Where = std::source_location;
+// The call site of a console operation, which the failure report prints as its address: what
+// std::source_location gives, made here because not every compiler of the kit offers that yet.
+struct Where {
+  const char* sourceFile = "";
+  std::uint_least32_t sourceLine = 0;
+
+  static constexpr Where current(const char* fileName = __builtin_FILE(),
+                                 std::uint_least32_t lineNumber = __builtin_LINE()) noexcept {
+    return {fileName, lineNumber};
+  }
+  constexpr const char* file_name() const noexcept { return sourceFile; }
+  constexpr std::uint_least32_t line() const noexcept { return sourceLine; }
+};
 
 struct RecordFile {
   static constexpr std::size_t kBufferSize = 512;

@@ -57,14 +57,14 @@ void WaitForAnyKey(ConsoleState& console) {
 
 }  // namespace
 
-std::string AddressCode(const std::source_location& where) {
+std::string AddressCode(const Where& where) {
   const std::uint32_t hash = Fnv1a(std::to_string(where.line()), Fnv1a(BaseName(where.file_name())));
   char code[10];
   std::snprintf(code, sizeof code, "%04X:%04X", static_cast<unsigned>(hash >> 16), static_cast<unsigned>(hash & 0xFFFF));
   return code;
 }
 
-std::string FailureLine(std::string_view message, const std::source_location& where) {
+std::string FailureLine(std::string_view message, const Where& where) {
   std::string line(message);
   line += " in module ";
   line += kModuleField;

@@ -1,7 +1,6 @@
 // The failure report's parts that the answer reader shares and that tests check.
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -10,10 +9,10 @@
 namespace console {
 
 // A stable code for a call site, "HHHH:HHHH": a hash of the source file's name and the line.
-std::string AddressCode(const std::source_location& where);
+std::string AddressCode(const Where& where);
 
 // "<message> in module QORVAPP  at address HHHH:HHHH"
-std::string FailureLine(std::string_view message, const std::source_location& where);
+std::string FailureLine(std::string_view message, const Where& where);
 
 // The end of the report after its message line, also the end after Ctrl+C or Ctrl+Break: files
 // closed, unless standard input or output is redirected "Hit any key to return to system" and a

@@ -23,7 +23,7 @@ TEST(FailureReportTest, TheReportLineByLine) {
   MoveCursor(rig.console, 5, 10);
   SetColors(rig.console, 14, 1);
   WriteText(rig.console, "abc");
-  const std::source_location where = std::source_location::current();
+  const Where where = Where::current();
   rig.host.After(1s).Press(kEnter);
   EXPECT_EQ(rig.Run([&](ConsoleState& console) { Fail(console, "Illegal function call", where); }), 0);
   EXPECT_EQ(rig.Row(5), "         abc");
@@ -67,7 +67,7 @@ TEST(FailureReportTest, RedirectedInputSkipsTheKeyWait) {
 TEST(FailureReportTest, RedirectedOutputTakesTheReportAsPlainBytes) {
   ConsoleRig rig({.inputRedirected = false, .outputRedirected = true});
   ClearScreen(rig.console);
-  const std::source_location where = std::source_location::current();
+  const Where where = Where::current();
   ::testing::internal::CaptureStdout();
   const auto exit = rig.Run([&](ConsoleState& console) { Fail(console, "Disk full", where); });
   const std::string written = ::testing::internal::GetCapturedStdout();
@@ -111,8 +111,8 @@ bool IsAddressForm(const std::string& code) {
 }
 
 TEST(AddressCodeTest, StablePerCallSiteAndUpperCaseHex) {
-  const std::source_location first = std::source_location::current();
-  const std::source_location second = std::source_location::current();
+  const Where first = Where::current();
+  const Where second = Where::current();
   EXPECT_TRUE(IsAddressForm(AddressCode(first))) << AddressCode(first);
   EXPECT_EQ(AddressCode(first), AddressCode(first));
   EXPECT_NE(AddressCode(first), AddressCode(second));
