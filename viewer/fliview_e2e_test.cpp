@@ -73,12 +73,13 @@ class FliviewEndToEnd : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
-  void Launch(std::optional<std::string> display) {
+  // A terminal of 256 colours shows mode 13h itself when there is no window; one of 8 cannot.
+  void Launch(std::optional<std::string> display, const std::string& term = "xterm-256color") {
     e2e::LaunchOptions options;
     options.argv = {FLIVIEW_BINARY};
     options.workingDirectory = folder_.string();
-    options.setEnvironment = {{"TERM", "xterm-256color"}};
-    options.unsetEnvironment = {"WAYLAND_DISPLAY", "COMSPEC"};
+    options.setEnvironment = {{"TERM", term}};
+    options.unsetEnvironment = {"WAYLAND_DISPLAY", "COMSPEC", "COLORTERM"};
     if (display) {
       options.setEnvironment.emplace_back("DISPLAY", *display);
     } else {
@@ -166,7 +167,7 @@ TEST_F(FliviewEndToEnd, LinesTypedInTheTerminalDuringTheIntroAndAMissingFile) {
 }
 
 TEST_F(FliviewEndToEnd, WithoutADisplayServerThereIsNoVga) {
-  Launch(std::nullopt);
+  Launch(std::nullopt, "xterm");
   ASSERT_TRUE(terminal_->WaitForText(1, "")) << terminal_->screen().Text();
   terminal_->Send("\r");
   ASSERT_TRUE(terminal_->WaitFor([](const e2e::EmulatedTerminal& screen) {

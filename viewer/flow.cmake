@@ -26,7 +26,7 @@ qorv_library(viewer_flow
 target_link_libraries(viewer_flow PUBLIC viewer_engine platform_dos host_terminal)
 
 qorv_library(viewer_host viewer_host.cpp)
-target_link_libraries(viewer_host PUBLIC viewer_flow host_terminal host_window)
+target_link_libraries(viewer_host PUBLIC viewer_flow host_terminal host_window host_picture)
 
 add_executable(fliview main.cpp)
 target_link_libraries(fliview PRIVATE viewer_host)

@@ -71,7 +71,7 @@ VirtualDisplay::~VirtualDisplay() {
 }
 
 std::optional<Screenshot> Grab(const std::string& display, int x, int y, int width, int height) {
-  const std::string command = "ffmpeg -v error -f x11grab -video_size " + std::to_string(width) + "x" +
+  const std::string command = "ffmpeg -v error -f x11grab -draw_mouse 0 -video_size " + std::to_string(width) + "x" +
                               std::to_string(height) + " -i '" + display + "+" + std::to_string(x) + "," +
                               std::to_string(y) + "' -frames:v 1 -f rawvideo -pix_fmt rgb24 - 2>/dev/null";
   const std::string raw = Capture(command);
