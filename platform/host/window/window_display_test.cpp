@@ -88,6 +88,33 @@ TEST_F(WindowDisplayTest, DrawsThePictureInTheDacColoursScaledToFourByThree) {
   EXPECT_EQ(shot->At(geometry->width / 2, geometry->height - 4), 0x0082FFu);
 }
 
+TEST_F(WindowDisplayTest, AResizedWindowKeepsTheShapeWithBlackBars) {
+  vga_.SetMode(kGraphicsMode);
+  vga_.picture().fill(15);  // white in the default palette
+  vga_.MarkPictureChanged();
+  window_->Present(vga_);
+  ASSERT_TRUE(Mapped(true).has_value());
+  const std::string command = "DISPLAY='" + name() + "' xdotool search --onlyvisible --name '^" + kTitle +
+                              "$' windowsize --sync 800 480";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::optional<WindowGeometry> geometry;
+  for (int attempt = 0; attempt < 100 && (!geometry || geometry->width != 800); ++attempt) {
+    window_->PumpEvents(keyboard_);
+    window_->Present(vga_);
+    geometry = FindWindow(name(), kTitle);
+  }
+  ASSERT_TRUE(geometry.has_value());
+  ASSERT_EQ(geometry->width, 800);
+  window_->PumpEvents(keyboard_);
+  window_->Present(vga_);
+  const std::optional<Screenshot> shot = Grab(name(), geometry->x, geometry->y, 800, 480);
+  ASSERT_TRUE(shot.has_value());
+  EXPECT_EQ(shot->At(40, 240), 0x000000u);   // bar on the left
+  EXPECT_EQ(shot->At(760, 240), 0x000000u);  // and on the right
+  EXPECT_EQ(shot->At(81, 240), 0xFFFFFFu);   // 640x480 of picture between them
+  EXPECT_EQ(shot->At(718, 0), 0xFFFFFFu);
+}
+
 TEST_F(WindowDisplayTest, DrawsAgainOnlyWhenSomethingChanged) {
   vga_.SetMode(kGraphicsMode);
   window_->Present(vga_);
