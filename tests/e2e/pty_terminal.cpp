@@ -76,7 +76,7 @@ PtyTerminal::~PtyTerminal() {
     int status = 0;
     waitpid(pid_, &status, 0);
   }
-  close(masterFd_);
+  if (masterFd_ >= 0) close(masterFd_);
 }
 
 void PtyTerminal::Send(std::string_view bytes) {
@@ -141,6 +141,12 @@ void PtyTerminal::Resize(int rows, int columns) {
 }
 
 void PtyTerminal::Signal(int signal) { kill(pid_, signal); }
+
+void PtyTerminal::HangUp() {
+  close(masterFd_);
+  masterFd_ = -1;
+  closed_ = true;
+}
 
 std::optional<ExitStatus> PtyTerminal::WaitExit(milliseconds timeout) {
   const auto end = Clock::now() + timeout;

@@ -65,6 +65,8 @@ class PtyTerminal {
   void Drain(milliseconds duration);
   void Resize(int rows, int columns);
   void Signal(int signal);
+  // Closes the terminal's side of the pseudo-terminal, as a terminal window closing does.
+  void HangUp();
   // Reads until the program ends; empty when it has not ended within `timeout`.
   std::optional<ExitStatus> WaitExit(milliseconds timeout = kPatience);
   // The terminal's modes as the program has set them (read on the master side).

@@ -183,6 +183,16 @@ TEST(TerminalEndToEnd, TerminationSignalsEndTheRunWithTheTerminalRestored) {
   }
 }
 
+TEST(TerminalEndToEnd, AHangupEndsTheRun) {
+  auto probe = StartProbe();
+  ASSERT_NE(probe, nullptr);
+  probe->HangUp();
+  const std::optional<e2e::ExitStatus> status = probe->WaitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+}
+
 TEST(TerminalEndToEnd, ACrashRestoresTheTerminalAndStillDiesOfItsSignal) {
   auto probe = StartProbe();
   ASSERT_NE(probe, nullptr);
