@@ -1,7 +1,7 @@
 # The README's commands. Each first installs the Debian packages the kit needs.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test run view fuzz bench package clean
+.PHONY: all deps build test run view fuzz bench package package-test clean
 
 all: build
 
@@ -19,11 +19,11 @@ test: deps
 
 # Starts qorvapp in a fresh copy of the kit under build/, never in the source tree.
 run: build
-	rm -rf build/run && mkdir -p build/run && cp kit/*.ans kit/*.dat kit/*.fli build/run/ 2>/dev/null; true
+	rm -rf build/run && mkdir -p build/run && cp kit/*.ans kit/*.dat kit/*.fli build/run/
 	cd build/run && ../bin/qorvapp
 
 view: build
-	rm -rf build/view && mkdir -p build/view && cp kit/*.ans kit/*.dat kit/*.fli build/view/ 2>/dev/null; true
+	rm -rf build/view && mkdir -p build/view && cp kit/*.ans kit/*.dat kit/*.fli build/view/
 	cd build/view && ../bin/fliview
 
 fuzz: deps
@@ -38,6 +38,10 @@ bench: deps
 
 package: build
 	cd build && cpack -G DEB
+
+# Builds the package, installs it with apt and runs the installed programs (root only).
+package-test: deps
+	scripts/test-package.sh
 
 clean:
 	rm -rf build

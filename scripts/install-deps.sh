@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libvterm-dev libsdl2-dev
-  xvfb xdotool x11-utils ffmpeg hyperfine
+  xvfb xdotool x11-utils ffmpeg hyperfine tmux man-db
   fonts-dejavu-core dpkg-dev
   console-data libpng-dev
 )
