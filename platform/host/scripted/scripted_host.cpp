@@ -8,8 +8,6 @@
 namespace platform {
 namespace {
 
-// Waits of no time at all after the script cannot move the clock towards the limit; this many
-// in a row end the run as well.
 constexpr int kMaxStalledWaits = 100000;
 
 }  // namespace
@@ -25,31 +23,30 @@ void ScriptedHost::Present() {
 void ScriptedHost::AwaitInput(Nanoseconds maxWait) {
   ++awaitCount_;
   beeps_ += machine_.speaker.TakeBeeps();
-  if (polls_.empty()) {
-    AwaitAfterScript(maxWait);
-    return;
-  }
+  const Nanoseconds wait = std::max(maxWait, Nanoseconds{0});
+  if (polls_.empty()) return AwaitAfterScript(wait);
   const Nanoseconds now = clock_.Monotonic();
   const Nanoseconds due = DueTime(polls_.front());
-  if (due > now) clock_.Advance(std::min(due - now, std::max(maxWait, Nanoseconds{0})));
-  if (due > clock_.Monotonic()) return;
+  if (due > now) clock_.Advance(std::min(due - now, wait));
+  if (due > clock_.Monotonic()) return CountStall(wait);
+  stalledWaits_ = 0;
   ScriptedPoll poll = std::move(polls_.front());
   polls_.pop_front();
   Deliver(poll);
 }
 
-void ScriptedHost::AwaitAfterScript(Nanoseconds maxWait) {
-  const Nanoseconds now = clock_.Monotonic();
-  if (!exhaustedSince_) exhaustedSince_ = now;
-  if (maxWait > Nanoseconds{0}) {
-    clock_.Advance(maxWait);
-    stalledWaits_ = 0;
-  } else {
-    ++stalledWaits_;
-  }
-  if (clock_.Monotonic() - *exhaustedSince_ > exhaustedLimit_ || stalledWaits_ > kMaxStalledWaits) {
-    ExitProgram(kScriptExhausted);
-  }
+void ScriptedHost::AwaitAfterScript(Nanoseconds wait) {
+  if (!exhaustedSince_) exhaustedSince_ = clock_.Monotonic();
+  clock_.Advance(wait);
+  if (clock_.Monotonic() - *exhaustedSince_ > exhaustedLimit_) ExitProgram(kScriptExhausted);
+  CountStall(wait);
+}
+
+// Waits of no time cannot bring anything nearer on a simulated clock: too many in a row end
+// the run, so a test fails instead of hanging.
+void ScriptedHost::CountStall(Nanoseconds wait) {
+  stalledWaits_ = wait > Nanoseconds{0} ? 0 : stalledWaits_ + 1;
+  if (stalledWaits_ > kMaxStalledWaits) ExitProgram(kScriptExhausted);
 }
 
 Nanoseconds ScriptedHost::DueTime(const ScriptedPoll& poll) const {

@@ -70,7 +70,9 @@ class ScriptedHost final : public Host {
   // A clock-only step: a poll that delivers nothing, so time passes before what follows.
   ScriptedHost& Pause(Nanoseconds delay);
 
-  // How long a program may keep waiting after the script is used up before the run is ended.
+  // How long a program may keep waiting after the script is used up before the run is ended
+  // with kScriptExhausted. A run that waits for no time at all 100,000 times in a row is
+  // ended the same way, script or not, since its simulated clock cannot move.
   void SetExhaustedLimit(Nanoseconds limit) { exhaustedLimit_ = limit; }
 
   bool ScriptDone() const { return polls_.empty(); }
@@ -87,7 +89,8 @@ class ScriptedHost final : public Host {
 
   Nanoseconds DueTime(const ScriptedPoll& poll) const;
   void Deliver(const ScriptedPoll& poll);
-  void AwaitAfterScript(Nanoseconds maxWait);
+  void AwaitAfterScript(Nanoseconds wait);
+  void CountStall(Nanoseconds wait);
 
   Machine& machine_;
   SimulatedClock clock_;

@@ -124,6 +124,17 @@ TEST_F(ScriptedHostTest, WaitsOfNoTimeAfterTheScriptStillEndTheRun) {
   EXPECT_EQ(Now(), Nanoseconds{0});
 }
 
+TEST_F(ScriptedHostTest, WaitsOfNoTimeBeforeAPendingPollEndTheRun) {
+  host.After(seconds(1)).Press(keys::kEnter);
+  EXPECT_EQ(RunUntilExit([&] {
+              for (;;) host.AwaitInput(Nanoseconds{0});
+            }),
+            kScriptExhausted);
+  EXPECT_EQ(Now(), Nanoseconds{0});
+  host.AwaitInput(seconds(1));
+  EXPECT_EQ(machine.keyboard.Take(), keys::kEnter);
+}
+
 TEST_F(ScriptedHostTest, QueuingMoreInputRestartsTheExhaustedLimit) {
   host.SetExhaustedLimit(seconds(1));
   for (int i = 0; i < 8; ++i) host.AwaitInput(milliseconds(100));
