@@ -1,0 +1,10 @@
+# The FLI engine: decode rate (Google Benchmark) and real-clock playback timing and CPU use;
+# fli.sh compares flidump with ffmpeg over the same looping decode.
+add_executable(fli_decode_bench fli_decode_bench.cpp)
+target_link_libraries(fli_decode_bench PRIVATE viewer_engine benchmark::benchmark)
+target_compile_definitions(fli_decode_bench PRIVATE QORV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+qorv_options(fli_decode_bench)
+
+add_executable(fli_playback_bench fli_playback_bench.cpp)
+target_link_libraries(fli_playback_bench PRIVATE viewer_engine)
+qorv_options(fli_playback_bench)
