@@ -90,6 +90,16 @@ TEST(TerminalEndToEnd, TheNearestOf256ColoursWithoutTrueColour) {
   }
 }
 
+TEST(TerminalEndToEnd, TheLinuxConsoleGetsTheSixteenAnsiColoursAndItsCursorSizes) {
+  auto probe = StartProbe({{"TERM", "linux"}});
+  ASSERT_NE(probe, nullptr);
+  for (int color = 0; color < 16; ++color) {
+    EXPECT_EQ(probe->screen().CellAt(2, 1 + color).foregroundIndex, AnsiColorOf(color) + (color & 8)) << color;
+  }
+  EXPECT_NE(probe->screen().bytes().find("\x1b[?2c"), std::string::npos);
+  EXPECT_EQ(probe->screen().bytes().find(" q"), std::string::npos);
+}
+
 TEST(TerminalEndToEnd, TheHardwareCursorWithItsShape) {
   auto probe = StartProbe();
   ASSERT_NE(probe, nullptr);
