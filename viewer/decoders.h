@@ -26,14 +26,12 @@ inline constexpr std::size_t kColorMapBytes = 768;
 using ColorMap = std::array<std::uint8_t, kColorMapBytes>;
 using Pixels = std::span<std::uint8_t, kPictureBytes>;
 
-// One picture: its size, where its pixels lie and the colour map its colour chunks go to.
+// One picture as the decoders see it: rows of 320 bytes, its height in lines (what a byte-run
+// picture covers), its pixels and the colour map its colour chunks go to.
 struct Screen {
-  std::int16_t width = platform::kPictureWidth;
-  std::int16_t height = platform::kPictureHeight;  // the lines of a byte-run picture
-  std::int16_t rowLength = platform::kPictureWidth;
+  std::int16_t height = platform::kPictureHeight;
   Pixels pixels;
   std::span<std::uint8_t, kColorMapBytes> colorMap;
-  std::uint16_t pixelBytes = kPictureBytes;
 };
 
 // The viewer's own starting palette: entries 0-31 a grey ramp from black to white, the rest

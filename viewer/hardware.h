@@ -36,12 +36,15 @@ void SetVideoMode(Hardware& hardware, std::uint16_t value);
 
 // The key code (scan code high, character low), taken from the buffer once one is there.
 platform::KeyCode WaitKey(Hardware& hardware);
-// 0 when no key waits, else the waiting key's code; the key stays in the buffer.
+// 0 when no key waits, else the waiting key's code; the key stays in the buffer. An empty
+// buffer lets the host wait for input: one idle poll, or until playback's wake-up deadline.
 platform::KeyCode PeekKey(Hardware& hardware);
 
 // Channel 0 as the fine clock needs it: mode 2 (rate generator), reload 0 (65,536).
 void StartFineTimer(Hardware& hardware);
 // The tick count shifted left by 8 with the fraction of the tick below it, in 1/256 ticks.
+// Read before playback's wake-up deadline, it first lets the host wait, until that deadline
+// at most: the value could not have reached the frame's time anyway.
 std::int32_t ReadFineClock(Hardware& hardware);
 // The fine clock from a tick count and the latched count's high byte.
 std::int32_t FineClockValue(std::uint32_t ticks, std::uint8_t latchedHigh);

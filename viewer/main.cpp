@@ -14,8 +14,9 @@
 int main() {
   platform::Machine machine;
   std::string noTerminal;  // without one, keys come from the window alone
-  viewer::ViewerHost host(machine, platform::terminal::RawTerminal::Open(noTerminal),
-                          viewer::OpenGraphicsDisplay(machine.vga));
+  std::unique_ptr<platform::terminal::RawTerminal> terminal = platform::terminal::RawTerminal::Open(noTerminal);
+  viewer::GraphicsDisplay display = viewer::OpenGraphicsDisplay(machine.vga, terminal.get());
+  viewer::ViewerHost host(machine, std::move(terminal), std::move(display));
   platform::dos::FileServices files;
   viewer::Engine engine(machine, host, files);
   viewer::DosConsole console{machine, host, host, platform::dos::DetectStandardStreams()};

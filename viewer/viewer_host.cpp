@@ -24,14 +24,15 @@ void WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::unique_ptr<platform::window::WindowDisplay> OpenGraphicsDisplay(platform::Vga& vga) {
-  std::unique_ptr<platform::window::WindowDisplay> window = platform::window::WindowDisplay::Open(kWindowTitle);
-  vga.SetGraphicsAvailable(window != nullptr);
-  return window;
+GraphicsDisplay OpenGraphicsDisplay(platform::Vga& vga, const platform::terminal::RawTerminal* terminal) {
+  GraphicsDisplay display{.window = platform::window::WindowDisplay::Open(kWindowTitle), .picture = nullptr};
+  if (!display.window && terminal) display.picture = platform::picture::TerminalPicture::Open(*terminal);
+  vga.SetGraphicsAvailable(display.window || display.picture);
+  return display;
 }
 
 ViewerHost::ViewerHost(platform::Machine& machine, std::unique_ptr<platform::terminal::RawTerminal> terminal,
-                       std::unique_ptr<platform::window::WindowDisplay> display)
+                       GraphicsDisplay display)
     : machine_(machine), display_(std::move(display)), modeVersion_(machine.vga.modeVersion()) {
   if (terminal) session_.emplace(std::move(terminal), clock_);
 }
@@ -43,7 +44,10 @@ void ViewerHost::Present() {
     modeVersion_ = vga.modeVersion();
     if (vga.mode() != platform::kGraphicsMode) ClearTerminal();
   }
-  if (display_) display_->Present(vga);
+  if (display_.window) display_.window->Present(vga);
+  // On the terminal the clear above lands on the picture's screen, which is then left, so the
+  // user's own text comes back as it was.
+  if (display_.picture && session_) display_.picture->Present(vga, *session_);
   if (const int beeps = machine_.speaker.TakeBeeps(); beeps > 0) WriteTerminal(std::string(beeps, '\a'));
 }
 
@@ -59,7 +63,7 @@ void ViewerHost::AwaitInput(platform::Nanoseconds maxWait) {
 
 // Closing the window is the user's way out, like Ctrl+C in the terminal.
 void ViewerHost::TakeWindowEvents() {
-  if (display_ && display_->PumpEvents(machine_.keyboard)) platform::ExitProgram(0);
+  if (display_.window && display_.window->PumpEvents(machine_.keyboard)) platform::ExitProgram(0);
 }
 
 void ViewerHost::WriteTerminal(std::string_view bytes) {

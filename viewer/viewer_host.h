@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/host.h"
+#include "platform/host/picture/terminal_picture.h"
 #include "platform/host/terminal/raw_terminal.h"
 #include "platform/host/terminal/terminal_session.h"
 #include "platform/host/window/window_display.h"
@@ -17,15 +18,21 @@
 
 namespace viewer {
 
-// The display for mode 13h: a window when a display server answers, else none, in which case
-// the adapter has no mode 13h. The one place where that choice is made.
-std::unique_ptr<platform::window::WindowDisplay> OpenGraphicsDisplay(platform::Vga& vga);
+// The display for mode 13h: a window when a display server answers, else the alternate screen
+// of `terminal` (may be null) when it can show the picture, else none, in which case the adapter
+// has no mode 13h. The one place where that choice is made.
+struct GraphicsDisplay {
+  std::unique_ptr<platform::window::WindowDisplay> window;
+  std::unique_ptr<platform::picture::TerminalPicture> picture;
+};
+GraphicsDisplay OpenGraphicsDisplay(platform::Vga& vga, const platform::terminal::RawTerminal* terminal);
 
 class ViewerHost final : public platform::Host, public ConsolePorts {
  public:
-  // `terminal` is null when there is no controlling terminal, `display` when mode 13h has none.
+  // `terminal` is null when there is no controlling terminal; `display` is empty when mode 13h
+  // has none.
   ViewerHost(platform::Machine& machine, std::unique_ptr<platform::terminal::RawTerminal> terminal,
-             std::unique_ptr<platform::window::WindowDisplay> display);
+             GraphicsDisplay display);
 
   const platform::Clock& clock() const override { return clock_; }
   // Brings the display up to date; a mode set to a text mode clears the terminal.
@@ -43,7 +50,7 @@ class ViewerHost final : public platform::Host, public ConsolePorts {
   platform::Machine& machine_;
   platform::RealClock clock_;
   std::optional<platform::terminal::TerminalSession> session_;
-  std::unique_ptr<platform::window::WindowDisplay> display_;
+  GraphicsDisplay display_;
   std::uint64_t modeVersion_;
   std::array<char, 4096> input_{};
   std::size_t inputAt_ = 0;
