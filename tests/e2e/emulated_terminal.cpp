@@ -50,6 +50,8 @@ EmulatedTerminal::EmulatedTerminal(int rows, int columns, int replyFd) : replyFd
     return c;
   }();
   vterm_screen_set_callbacks(screen_, &callbacks, this);
+  // As xterm has it: a program may switch to the alternate screen and back to the kept one.
+  vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
 }
 

@@ -80,7 +80,8 @@ PtyTerminal::~PtyTerminal() {
 }
 
 void PtyTerminal::Send(std::string_view bytes) {
-  while (!bytes.empty()) {
+  const auto end = Clock::now() + kPatience;
+  while (!bytes.empty() && Clock::now() < end) {
     const ssize_t written = write(masterFd_, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));

@@ -54,6 +54,7 @@ class PtyTerminal {
   // What the terminal shows.
   const EmulatedTerminal& screen() const { return *screen_; }
 
+  // Types `bytes`; gives up after kPatience if the program stops reading.
   void Send(std::string_view bytes);
   // An xterm SGR mouse report at a 1-based cell.
   void SendMouse(MouseAction action, MouseButton button, int row, int column);

@@ -94,6 +94,7 @@ void InputDecoder::Step(unsigned char byte, std::vector<InputEvent>& events) {
     case State::Csi:
     case State::Ss3: StepSequence(byte, events); break;
     case State::LinuxFunction: StepLinuxFunction(byte, events); break;
+    case State::LegacyMouse: StepLegacyMouse(byte, events); break;
     case State::Utf8: StepUtf8(byte, events); break;
   }
 }
@@ -137,6 +138,8 @@ void InputDecoder::StepSequence(unsigned char byte, std::vector<InputEvent>& eve
   const bool csi = state_ == State::Csi;
   if (csi && length_ == 0 && byte == '[') {
     state_ = State::LinuxFunction;
+  } else if (csi && length_ == 0 && byte == 'M') {
+    state_ = State::LegacyMouse;
   } else if (byte >= 0x20 && byte <= 0x3F && byte != '$') {
     Collect(byte);
   } else if ((byte >= 0x40 && byte <= 0x7E) || byte == '$') {
@@ -158,6 +161,18 @@ void InputDecoder::StepLinuxFunction(unsigned char byte, std::vector<InputEvent>
   } else if (byte == kEsc) {
     state_ = State::Escape;
   }
+}
+
+// Button, column and row, each as a byte 32 higher than its value; button 3 is a release.
+void InputDecoder::StepLegacyMouse(unsigned char byte, std::vector<InputEvent>& events) {
+  sequence_[length_++] = static_cast<char>(byte);
+  if (length_ < 3) return;
+  state_ = State::Ground;
+  const int code = static_cast<unsigned char>(sequence_[0]) - 32;
+  const int column = static_cast<unsigned char>(sequence_[1]) - 32;
+  const int row = static_cast<unsigned char>(sequence_[2]) - 32;
+  const bool release = (code & 3) == 3 && (code & 32) == 0;
+  DispatchMouse(code, column, row, release ? Release::All : Release::None, events);
 }
 
 void InputDecoder::StartUtf8(unsigned char byte) {
@@ -204,7 +219,8 @@ void InputDecoder::DispatchCsi(unsigned char final, std::vector<InputEvent>& eve
   const Sequence sequence = Parse(std::string_view(sequence_.data(), length_));
   if (sequence.unreadable) return;
   if (sequence.marker == '<' && (final == 'M' || final == 'm') && sequence.count == 3) {
-    DispatchMouse(sequence.values[0], sequence.values[1], sequence.values[2], final == 'm', events);
+    DispatchMouse(sequence.values[0], sequence.values[1], sequence.values[2],
+                  final == 'm' ? Release::Button : Release::None, events);
     return;
   }
   if (sequence.marker != 0) return;
@@ -241,14 +257,15 @@ void InputDecoder::DispatchSs3(unsigned char final, std::vector<InputEvent>& eve
   }
 }
 
-void InputDecoder::DispatchMouse(int code, int column, int row, bool release, std::vector<InputEvent>& events) {
+void InputDecoder::DispatchMouse(int code, int column, int row, Release release, std::vector<InputEvent>& events) {
   // The wheel (64..67) and the extra buttons (128 and up) have no counterpart on the PC mouse.
-  if (code & (64 | 128)) return;
+  if (code < 0 || (code & (64 | 128))) return;
   const int bit = ButtonBit(code);
-  const bool motion = (code & 32) != 0;
-  if (release) {
+  if (release == Release::All) {
+    mouseButtons_ = 0;
+  } else if (release == Release::Button) {
     mouseButtons_ &= ~bit;
-  } else if (!motion || bit != 0) {
+  } else {
     mouseButtons_ |= bit;
   }
   const int x = kMouseUnitsPerCell * (std::clamp(column, 1, kTextColumns) - 1);

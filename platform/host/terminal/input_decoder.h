@@ -5,7 +5,8 @@
 // Keys come as single bytes (characters, Ctrl+letters), UTF-8 (mapped to code page 437), ESC
 // and a letter (Alt), and escape sequences: CSI and SS3 forms with xterm's modifier parameter
 // (2 shift, 3 alt, 5 ctrl), the "~" keys of VT220 and rxvt, and the Linux console's F1-F5. The
-// mouse comes as xterm SGR reports (CSI < b;x;y M or m). A lone ESC can only be told from the
+// mouse comes as xterm SGR reports (CSI < b;x;y M or m), or as the older "CSI M" and three
+// bytes from terminals without SGR reports (GNU screen among them). A lone ESC can only be told from the
 // start of a sequence by waiting, so time is an input: the decoder decides ESC once
 // kEscapeTimeout has passed since its last byte. No I/O; buffers are bounded and every byte
 // sequence is safe.
@@ -50,7 +51,7 @@ class InputDecoder {
   std::optional<Nanoseconds> Deadline() const;
 
  private:
-  enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, Utf8 };
+  enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, LegacyMouse, Utf8 };
   static constexpr std::size_t kMaxSequence = 32;
 
   void Step(unsigned char byte, std::vector<InputEvent>& events);
@@ -58,12 +59,14 @@ class InputDecoder {
   void StepEscape(unsigned char byte, std::vector<InputEvent>& events);
   void StepSequence(unsigned char byte, std::vector<InputEvent>& events);
   void StepLinuxFunction(unsigned char byte, std::vector<InputEvent>& events);
+  void StepLegacyMouse(unsigned char byte, std::vector<InputEvent>& events);
   void StepUtf8(unsigned char byte, std::vector<InputEvent>& events);
   void StartUtf8(unsigned char byte);
   void Collect(unsigned char byte);
   void DispatchCsi(unsigned char final, std::vector<InputEvent>& events);
   void DispatchSs3(unsigned char final, std::vector<InputEvent>& events);
-  void DispatchMouse(int code, int column, int row, bool release, std::vector<InputEvent>& events);
+  enum class Release { None, Button, All };
+  void DispatchMouse(int code, int column, int row, Release release, std::vector<InputEvent>& events);
 
   State state_ = State::Ground;
   Nanoseconds lastByte_{0};

@@ -161,6 +161,14 @@ TEST(Mouse, PositionsOutsideTheTextScreenAreHeldAtItsEdge) {
   EXPECT_EQ(events, expected);
 }
 
+TEST(Mouse, OlderReportsOfThreeBytes) {
+  InputDecoder decoder;
+  // Press left at column 31, row 18; drag to column 40, row 20; release (button 3).
+  const std::vector<InputEvent> events = Decode(decoder, "\x1b[M ?2\x1b[M@H4\x1b[M#H4");
+  const std::vector<InputEvent> expected = {MouseEvent{1, 240, 136}, MouseEvent{1, 312, 152}, MouseEvent{0, 312, 152}};
+  EXPECT_EQ(events, expected);
+}
+
 TEST(Mouse, MalformedReportsAreDroppedAndTypeNothing) {
   InputDecoder decoder;
   EXPECT_EQ(Decode(decoder, "\x1b[<0;31M\x1b[<0;1;2;3M\x1b[<0:1;2;3M" "a"),
