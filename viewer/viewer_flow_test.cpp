@@ -163,11 +163,12 @@ TEST_F(ViewerFlowTest, OnlyNineteenCharactersOfALongNameAreUsed) {
   const std::string name = "nineteen_chars_.fli";
   ASSERT_EQ(name.size(), 19u);
   WriteBytes(name, fliwriter::EncodeAnimation(Frames(2, 7), 1));
-  host_.Type("\r").Type(name + "tail!\r").After(1s).Press(platform::KeyForCharacter(' '));
+  const std::string typed = name + "tail!!";  // 25 characters
+  host_.Type("\r").Type(typed + "\r").After(1s).Press(platform::KeyForCharacter(' '));
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(NameOf(state_), name);
   EXPECT_EQ(state_.status, FliOk);
-  EXPECT_TRUE(ports_.terminal.ends_with(name + "tail!\r\n")) << "every typed character is echoed";
+  EXPECT_TRUE(ports_.terminal.ends_with(typed + "\r\n")) << "every typed character is echoed";
 }
 
 TEST_F(ViewerFlowTest, WithoutVgaTheIntroIsSkippedAndTheRunEndsAfterTheName) {
