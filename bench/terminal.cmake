@@ -17,5 +17,6 @@ add_dependencies(terminal_latency_bench terminal_probe)
 qorv_options(terminal_latency_bench)
 
 add_executable(terminal_render_bench terminal_render_bench.cpp)
-target_link_libraries(terminal_render_bench PRIVATE host_terminal benchmark::benchmark)
+target_link_libraries(terminal_render_bench PRIVATE host_terminal platform_dos benchmark::benchmark)
+target_compile_definitions(terminal_render_bench PRIVATE QORV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 qorv_options(terminal_render_bench)

@@ -1,12 +1,18 @@
 // The renderer's output: bytes and time for one highlight move of the role menu (two items of
 // 19 cells swap colours; budget 200 bytes) and for a full screen of ANSI art drawn from scratch
-// in 24-bit colour (budget 40 KB), with the worst case of a new colour in every cell beside it.
+// in 24-bit colour (budget 40 KB): the kit's five screens as the console device types them,
+// runs of shaded blocks in random colours, and the worst case of a new colour in every cell.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <string>
 #include <string_view>
 
+#include "platform/dos/console_device.h"
 #include "platform/host/terminal/renderer.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -54,6 +60,22 @@ Frame EveryCellNewColour() {
   return frame;
 }
 
+// A kit screen as `type` shows it: up to the first Ctrl+Z, through the ANSI console device.
+Frame KitFrame(const std::string& name) {
+  std::ifstream file(std::string(QORV_SOURCE_ROOT) + "/kit/" + name, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  bytes = bytes.substr(0, bytes.find('\x1a'));
+  platform::Machine machine;
+  platform::dos::ConsoleDevice device(machine.screen, machine.speaker);
+  device.Write(bytes);
+  Frame frame;
+  frame.cursor.visible = false;
+  for (int row = 1; row <= platform::kTextRows; ++row) {
+    for (int column = 1; column <= platform::kTextColumns; ++column) frame.At(row, column) = machine.screen.At(row, column);
+  }
+  return frame;
+}
+
 void BM_HighlightMove(benchmark::State& state) {
   FrameRenderer renderer(ColorMode::TrueColor, CursorStyle::Decscusr);
   const Frame frames[2] = {MenuFrame(false), MenuFrame(true)};
@@ -77,10 +99,16 @@ void FullScreen(benchmark::State& state, const Frame& frame) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+void BM_FullScreenKitScreen(benchmark::State& state, const std::string& name) { FullScreen(state, KitFrame(name)); }
 void BM_FullScreenAnsiArt(benchmark::State& state) { FullScreen(state, ArtFrame()); }
 void BM_FullScreenEveryCellNewColour(benchmark::State& state) { FullScreen(state, EveryCellNewColour()); }
 
 BENCHMARK(BM_HighlightMove);
+BENCHMARK_CAPTURE(BM_FullScreenKitScreen, qorvstrt, std::string("qorvstrt.ans"));
+BENCHMARK_CAPTURE(BM_FullScreenKitScreen, qorvbar, std::string("qorvbar.ans"));
+BENCHMARK_CAPTURE(BM_FullScreenKitScreen, qorvapp, std::string("qorvapp.ans"));
+BENCHMARK_CAPTURE(BM_FullScreenKitScreen, qorvdone, std::string("qorvdone.ans"));
+BENCHMARK_CAPTURE(BM_FullScreenKitScreen, qorvend, std::string("qorvend.ans"));
 BENCHMARK(BM_FullScreenAnsiArt);
 BENCHMARK(BM_FullScreenEveryCellNewColour);
 
