@@ -168,11 +168,12 @@ TEST_F(FliviewEndToEnd, LinesTypedInTheTerminalDuringTheIntroAndAMissingFile) {
 
 TEST_F(FliviewEndToEnd, WithoutADisplayServerThereIsNoVga) {
   Launch(std::nullopt, "xterm");
-  ASSERT_TRUE(terminal_->WaitForText(1, "")) << terminal_->screen().Text();
   terminal_->Send("\r");
   ASSERT_TRUE(terminal_->WaitFor([](const e2e::EmulatedTerminal& screen) {
     return screen.Text().find("Enter a filename to view:") != std::string::npos;
   })) << terminal_->screen().Text();
+  // The pause's Enter moved the cursor down; the set of the text mode cleared the terminal.
+  EXPECT_EQ(terminal_->screen().RowText(1), "Dravok ZuN '95") << terminal_->screen().Text();
   terminal_->Send("bars.fli\r");
   const std::optional<e2e::ExitStatus> status = terminal_->WaitExit();
   ASSERT_TRUE(status.has_value());
