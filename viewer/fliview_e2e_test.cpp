@@ -181,6 +181,19 @@ TEST_F(FliviewEndToEnd, WithoutADisplayServerThereIsNoVga) {
   EXPECT_TRUE(Shows("You don't have a vga/mcga display")) << terminal_->screen().Text();
 }
 
+TEST_F(FliviewEndToEnd, ClosingTheWindowEndsTheRunLikeCtrlC) {
+  if (!display_) GTEST_SKIP() << "Xvfb is not installed";
+  Launch(display_->name());
+  ASSERT_TRUE(WaitForWindow(true).has_value());
+  ASSERT_FALSE(terminal_->Modes().c_lflag & ICANON) << "raw mode while it runs";
+  ASSERT_TRUE(platform::window::CloseWindow(display_->name(), kTitle));
+  const std::optional<e2e::ExitStatus> status = terminal_->WaitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(terminal_->Modes().c_lflag & ICANON) << "the terminal's modes are back";
+}
+
 TEST_F(FliviewEndToEnd, TerminationDuringTheIntroPutsTheTerminalBack) {
   if (!display_) GTEST_SKIP() << "Xvfb is not installed";
   Launch(display_->name());

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -96,6 +98,23 @@ std::optional<WindowGeometry> FindWindow(const std::string& display, const std::
   }
   if (!fields.contains("WIDTH") || !fields.contains("HEIGHT")) return std::nullopt;
   return WindowGeometry{fields["X"], fields["Y"], fields["WIDTH"], fields["HEIGHT"]};
+}
+
+bool CloseWindow(const std::string& display, const std::string& title) {
+  const std::string id = Capture("DISPLAY='" + display + "' xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
+  const unsigned long window = std::strtoul(id.c_str(), nullptr, 10);
+  Display* connection = window != 0 ? XOpenDisplay(display.c_str()) : nullptr;
+  if (connection == nullptr) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(connection, window, False, NoEventMask, &event) != 0;
+  XCloseDisplay(connection);
+  return sent;
 }
 
 }  // namespace platform::window

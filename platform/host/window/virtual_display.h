@@ -43,4 +43,8 @@ struct WindowGeometry {
 };
 std::optional<WindowGeometry> FindWindow(const std::string& display, const std::string& title);
 
+// Asks the first visible window of that title to close, as a window manager's close button
+// does (WM_DELETE_WINDOW); false when there is no such window.
+bool CloseWindow(const std::string& display, const std::string& title);
+
 }  // namespace platform::window
