@@ -45,7 +45,7 @@ TEST_P(KeyTable, GivesThePcKeyCodes) {
 const KeyCase kKeyCases[] = {
     {"letters and digits", "aZ5 ", {0x1E61, 0x2C5A, 0x0635, 0x3920}},
     {"Enter as CR", "\r", {0x1C0D}},
-    {"Enter as LF", "\n", {0x1C0D}},
+    {"a lone LF is Ctrl+J", "\n", {0x240A}},
     {"CR LF is one Enter", "\r\n\r", {0x1C0D, 0x1C0D}},
     {"Backspace as DEL", "\x7f", {0x0E08}},
     {"Backspace as BS", "\b", {0x0E08}},

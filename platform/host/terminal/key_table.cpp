@@ -125,8 +125,7 @@ KeyCode ControlKey(std::uint8_t byte) {
     case 0x00: return 0x0300;  // Ctrl+@ (Ctrl+2 on the PC)
     case 0x08:
     case 0x7F: return keys::kBackspace;
-    case 0x0A:
-    case 0x0D: return keys::kEnter;
+    case 0x0D: return keys::kEnter;  // a lone LF is Ctrl+J, which the answer editor ignores
     case 0x1C: return 0x2B1C;  // Ctrl+backslash
     case 0x1D: return 0x1B1D;  // Ctrl+]
     case 0x1E: return 0x071E;  // Ctrl+6
