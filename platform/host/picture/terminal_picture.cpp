@@ -34,7 +34,7 @@ bool TerminalPicture::Present(const Vga& vga, terminal::TerminalSession& session
   const bool showing = PresentPicture(vga, session.terminal().Size(), display_, out_);
   if (showing && !wasShowing) session.terminal().SetClosingBytes(kLeavePictureScreen);
   if (!out_.empty()) session.Write(out_);
-  if (!showing && wasShowing) session.terminal().SetClosingBytes({});
+  if (!showing && wasShowing) session.terminal().SetClosingBytes("");
   return showing;
 }
 

@@ -1,0 +1,225 @@
+// fliview end to end on a terminal without a window system: the real binary in a
+// pseudo-terminal read by libvterm, no DISPLAY, in a fresh copy of the kit. Mode 13h shows on
+// the terminal's alternate screen; the user's own screen comes back when a text mode is set.
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "platform/host/picture/picture_layout.h"
+#include "platform/host/picture/picture_renderer.h"
+#include "platform/host/scripted/scripted_host.h"
+#include "tests/e2e/pty_terminal.h"
+#include "viewer/graphics_teletype.h"
+#include "viewer/playback.h"
+
+namespace platform::picture {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kPatience = 30s;
+constexpr auto kLookEvery = 200ms;
+constexpr int kAlternateScreen = 1049;
+constexpr char32_t kUpperHalfBlock = U'\u2580';
+
+struct Picture {
+  PictureBytes pixels{};
+  DacColors dac{};
+};
+
+// The intro's last frame as the decoder leaves it.
+Picture IntroLastFrame(const std::string& path) {
+  Machine machine;
+  machine.vga.SetGraphicsAvailable(true);
+  machine.vga.SetMode(kGraphicsMode);
+  ScriptedHost host(machine);
+  dos::FileServices files;
+  viewer::Engine engine(machine, host, files);
+  EXPECT_EQ(viewer::PlayOnce(engine, path), viewer::FliOk);
+  return {machine.vga.picture(), machine.vga.dac.colors()};
+}
+
+// A fresh mode 13h with `text` written on it by the BIOS teletype.
+Picture TextOnGraphicsScreen(std::string_view text) {
+  Machine machine;
+  machine.vga.SetGraphicsAvailable(true);
+  machine.vga.SetMode(kGraphicsMode);
+  viewer::GraphicsTeletype teletype;
+  viewer::TeletypeWrite(teletype, machine.vga, machine.speaker, text);
+  return {machine.vga.picture(), machine.vga.dac.colors()};
+}
+
+TerminalColor ShownColor(e2e::Rgb rgb, int index, ColorDepth depth) {
+  if (depth == ColorDepth::Palette256) return static_cast<TerminalColor>(index);
+  return TerminalColor{rgb.red} << 16 | TerminalColor{rgb.green} << 8 | rgb.blue;
+}
+
+// Cells of the terminal that do not show the two pixels they stand for; the first of them is
+// described in `first`.
+int Mismatches(const e2e::EmulatedTerminal& screen, const Picture& picture, TerminalSize size,
+               ColorDepth depth, std::string& first) {
+  const PictureLayout layout = FitPicture(size);
+  TerminalPalette palette;
+  const auto& colors = palette.Map(picture.dac, depth);
+  int wrong = 0;
+  for (int row = 0; row < layout.rows; ++row) {
+    for (int c = 0; c < layout.columns; ++c) {
+      const int x = SourceColumn(layout, c);
+      const e2e::ScreenCell cell = screen.CellAt(layout.top + row + 1, layout.left + c + 1);
+      const TerminalColor upper = colors[picture.pixels[SourceRow(layout, 2 * row) * kPictureWidth + x]];
+      const TerminalColor lower = colors[picture.pixels[SourceRow(layout, 2 * row + 1) * kPictureWidth + x]];
+      const TerminalColor shownUpper = ShownColor(cell.foreground, cell.foregroundIndex, depth);
+      const TerminalColor shownLower = ShownColor(cell.background, cell.backgroundIndex, depth);
+      if (cell.glyph == kUpperHalfBlock && shownUpper == upper && shownLower == lower) continue;
+      if (wrong++ == 0) {
+        first = "row " + std::to_string(row) + " cell " + std::to_string(c) + ": U+" +
+                std::to_string(cell.glyph) + " " + std::to_string(shownUpper) + "/" +
+                std::to_string(shownLower) + " for " + std::to_string(upper) + "/" +
+                std::to_string(lower);
+      }
+    }
+  }
+  return wrong;
+}
+
+class PictureEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::path(::testing::TempDir()) / ("picture_e2e_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    for (const char* name : {"play.dat", "bars.fli"}) {
+      std::filesystem::copy(std::filesystem::path(QORV_SOURCE_ROOT) / "kit" / name, folder_ / name);
+    }
+  }
+  void TearDown() override {
+    terminal_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  // fliview started by a shell that first writes a line of its own, so the test can see the
+  // user's screen come back.
+  void Launch(TerminalSize size, ColorDepth depth) {
+    e2e::LaunchOptions options;
+    options.argv = {"/bin/sh", "-c", "echo 'before fliview'; exec \"$0\"", FLIVIEW_BINARY};
+    options.workingDirectory = folder_.string();
+    options.setEnvironment = {{"TERM", "xterm-256color"}};
+    options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "COMSPEC"};
+    if (depth == ColorDepth::TrueColor) {
+      options.setEnvironment.emplace_back("COLORTERM", "truecolor");
+    } else {
+      options.unsetEnvironment.emplace_back("COLORTERM");
+    }
+    options.rows = size.rows;
+    options.columns = size.columns;
+    std::string error;
+    terminal_ = e2e::PtyTerminal::Launch(options, error);
+    ASSERT_NE(terminal_, nullptr) << error;
+  }
+
+  // Reads the program's output until `done` holds, looking between reads of a fifth of a
+  // second, so the reading keeps up with an intro that changes every cell in every frame.
+  bool Eventually(const std::function<bool(const e2e::EmulatedTerminal&)>& done) {
+    for (auto waited = 0ms; waited < kPatience; waited += kLookEvery) {
+      if (done(terminal_->screen())) return true;
+      terminal_->Drain(kLookEvery);
+    }
+    return done(terminal_->screen());
+  }
+
+  // Waits until the alternate screen shows `picture` everywhere; the cells still wrong if not.
+  int WaitForPicture(const Picture& picture, TerminalSize size, ColorDepth depth) {
+    int wrong = -1;
+    std::string first;
+    Eventually([&](const e2e::EmulatedTerminal& screen) {
+      wrong = screen.PrivateModeSet(kAlternateScreen) ? Mismatches(screen, picture, size, depth, first) : -1;
+      return wrong == 0;
+    });
+    if (wrong != 0) ADD_FAILURE() << wrong << " cells wrong, first " << first;
+    return wrong;
+  }
+
+  bool WaitForMainScreenText(std::string_view text) {
+    return Eventually([&](const e2e::EmulatedTerminal& screen) {
+      return !screen.PrivateModeSet(kAlternateScreen) && screen.Text().find(text) != std::string::npos;
+    });
+  }
+
+  std::string Text() const { return terminal_->screen().Text(); }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<e2e::PtyTerminal> terminal_;
+};
+
+TEST_F(PictureEndToEnd, IntroOnTheAlternateScreenThenThePromptAndTheChosenFileUntilAKey) {
+  const TerminalSize size{.rows = 50, .columns = 160};
+  Launch(size, ColorDepth::TrueColor);
+
+  // The pause: the intro's last frame stays, scaled to the terminal, the cursor hidden.
+  const Picture last = IntroLastFrame((folder_ / "play.dat").string());
+  EXPECT_EQ(WaitForPicture(last, size, ColorDepth::TrueColor), 0) << "cells differ from the intro's last frame";
+  EXPECT_FALSE(terminal_->screen().cursorVisible());
+  EXPECT_EQ(Text().find("before fliview"), std::string::npos);
+
+  // A resize re-scales the picture.
+  const TerminalSize smaller{.rows = 25, .columns = 80};
+  terminal_->Resize(smaller.rows, smaller.columns);
+  EXPECT_EQ(WaitForPicture(last, smaller, ColorDepth::TrueColor), 0) << "cells differ after the resize";
+
+  // Enter ends the pause; the text mode gives the user's screen back, and the banner follows.
+  terminal_->Send("\r");
+  ASSERT_TRUE(WaitForMainScreenText("Enter a filename to view:")) << Text();
+  EXPECT_EQ(terminal_->screen().RowText(1), "before fliview");
+  EXPECT_NE(Text().find("Dravok ZuN '95"), std::string::npos) << Text();
+  EXPECT_TRUE(terminal_->screen().cursorVisible());
+
+  terminal_->Send("bars.fli\r");
+  ASSERT_TRUE(Eventually([](const e2e::EmulatedTerminal& screen) {
+    return screen.PrivateModeSet(kAlternateScreen) && screen.CellAt(13, 40).glyph == kUpperHalfBlock;
+  })) << "no picture for the chosen file";
+  terminal_->Send("q");
+  const std::optional<e2e::ExitStatus> status = terminal_->WaitExit(kPatience);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+  EXPECT_FALSE(terminal_->screen().PrivateModeSet(kAlternateScreen));
+  EXPECT_EQ(terminal_->screen().RowText(1), "before fliview");
+  EXPECT_NE(Text().find("Enter a filename to view:bars.fli"), std::string::npos) << Text();
+}
+
+// The 8x8 text of mode 13h is part of the picture, here in 256 colours.
+TEST_F(PictureEndToEnd, TheMissingIntroMessageShowsInThePicture) {
+  std::filesystem::remove(folder_ / "play.dat");
+  const TerminalSize size{.rows = 25, .columns = 80};
+  Launch(size, ColorDepth::Palette256);
+  const Picture message = TextOnGraphicsScreen("Hey!!! You deleted the .DAT file.\r\n");
+  EXPECT_EQ(WaitForPicture(message, size, ColorDepth::Palette256), 0) << "cells differ from the message";
+  terminal_->Send("\r");
+  ASSERT_TRUE(WaitForMainScreenText("Enter a filename to view:")) << Text();
+  terminal_->Send("\r");
+  ASSERT_TRUE(WaitForMainScreenText("File specified dosen't exist")) << Text();
+  const std::optional<e2e::ExitStatus> status = terminal_->WaitExit(kPatience);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, 0);
+}
+
+// A termination signal while the picture shows puts the terminal back, the main screen too.
+TEST_F(PictureEndToEnd, TerminationWhileThePictureShowsGivesTheScreenBack) {
+  Launch({.rows = 25, .columns = 80}, ColorDepth::TrueColor);
+  ASSERT_TRUE(Eventually([](const e2e::EmulatedTerminal& screen) {
+    return screen.PrivateModeSet(kAlternateScreen);
+  })) << Text();
+  terminal_->Signal(SIGTERM);
+  const std::optional<e2e::ExitStatus> status = terminal_->WaitExit(kPatience);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_FALSE(terminal_->screen().PrivateModeSet(kAlternateScreen));
+  EXPECT_TRUE(terminal_->screen().cursorVisible());
+  EXPECT_EQ(terminal_->screen().RowText(1), "before fliview");
+}
+
+}  // namespace
+}  // namespace platform::picture
