@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libvterm-dev libsdl2-dev
   xvfb xdotool x11-utils ffmpeg hyperfine tmux man-db
-  fonts-dejavu-core dpkg-dev
+  dpkg-dev
   console-data libpng-dev
 )
 
