@@ -168,6 +168,10 @@ TEST_F(FliviewEndToEnd, LinesTypedInTheTerminalDuringTheIntroAndAMissingFile) {
 
 TEST_F(FliviewEndToEnd, WithoutADisplayServerThereIsNoVga) {
   Launch(std::nullopt, "xterm");
+  // Typed before raw mode, Enter would reach the program as the line feed of a cooked terminal.
+  for (auto waited = 0ms; waited < kPatience && (terminal_->Modes().c_lflag & ICANON); waited += 20ms) {
+    terminal_->Drain(20ms);
+  }
   terminal_->Send("\r");
   ASSERT_TRUE(terminal_->WaitFor([](const e2e::EmulatedTerminal& screen) {
     return screen.Text().find("Enter a filename to view:") != std::string::npos;
