@@ -18,8 +18,13 @@ struct PictureLayout {
   friend bool operator==(const PictureLayout&, const PictureLayout&) = default;
 };
 
+// Four times the PC's 200 lines is more than any real terminal shows; the cap keeps a bogus
+// reported size from costing more than a few megabytes of cell state.
+inline constexpr int kMaxPictureRows = 400;
+
 // The picture at columns : 2 * rows = 4 : 3 (the width rounded to the nearest cell), as large as
-// the terminal allows, centred. A terminal too small for one row of cells gets an empty picture.
+// the terminal allows up to kMaxPictureRows, centred. A terminal too small for one row of cells
+// gets an empty picture.
 PictureLayout FitPicture(TerminalSize terminal);
 
 // The pixel column (0..319) shown by cell column `column` (0..layout.columns-1).

@@ -18,6 +18,7 @@ TEST(FitPicture, TakesTheLargestFourByThreeSizeAndCentresIt) {
       {{30, 200}, 60, 0, 80, 30},  {{100, 80}, 0, 35, 80, 30},   {{100, 320}, 26, 0, 267, 100},
       {{1, 3}, 0, 0, 3, 1},        {{1, 2}, 1, 0, 0, 0},         {{0, 0}, 0, 0, 0, 0},
       {{60, 133}, 0, 5, 133, 50},  {{60, 132}, 0, 5, 131, 49},
+      {{65535, 65535}, 32234, 32567, 1067, 400},
   };
   for (const FitCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.terminal.columns << "x" << c.terminal.rows);
