@@ -57,7 +57,20 @@ std::unique_ptr<RawTerminal> RawTerminal::Open(std::string& error) {
     close(fd);
     return nullptr;
   }
-  return std::unique_ptr<RawTerminal>(new RawTerminal(fd, wakeFd, saved));
+  auto terminal = std::unique_ptr<RawTerminal>(new RawTerminal(fd, wakeFd, saved));
+  terminal->TakeCookedTypeAhead();
+  return terminal;
+}
+
+// Keys typed before raw mode went through the line discipline, which turned Enter's CR into
+// LF; they are given back as typed, so an Enter typed early is still an Enter.
+void RawTerminal::TakeCookedTypeAhead() {
+  int pending = 0;
+  if ((saved_.c_iflag & ICRNL) == 0 || ioctl(fd_, FIONREAD, &pending) != 0 || pending <= 0) return;
+  typedAhead_.resize(static_cast<std::size_t>(pending));
+  const ssize_t got = read(fd_, typedAhead_.data(), typedAhead_.size());
+  typedAhead_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  std::replace(typedAhead_.begin(), typedAhead_.end(), '\n', '\r');
 }
 
 RawTerminal::~RawTerminal() {
@@ -87,6 +100,11 @@ bool RawTerminal::Write(std::string_view bytes) {
 }
 
 WaitOutcome RawTerminal::Wait(Nanoseconds maxWait, std::string& input) {
+  if (!typedAhead_.empty()) {
+    input += typedAhead_;
+    typedAhead_.clear();
+    return WaitOutcome{.input = true};
+  }
   std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
   const timespec timeout = TimespecOf(maxWait);
   WaitOutcome outcome;

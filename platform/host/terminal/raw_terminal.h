@@ -53,10 +53,13 @@ class RawTerminal {
  private:
   RawTerminal(int fd, int wakeFd, const termios& saved) : fd_(fd), wakeFd_(wakeFd), saved_(saved) {}
 
+  void TakeCookedTypeAhead();
+
   int fd_;
   int wakeFd_;
   termios saved_;
   std::string closing_;
+  std::string typedAhead_;
 };
 
 }  // namespace platform::terminal

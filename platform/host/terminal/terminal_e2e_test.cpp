@@ -132,6 +132,18 @@ TEST(TerminalEndToEnd, KeysRoundTripAsPcKeyCodes) {
   }
 }
 
+TEST(TerminalEndToEnd, AnEnterTypedBeforeRawModeIsStillAnEnter) {
+  // The shell sleeps while the terminal is still in its cooked mode, which turns CR into LF.
+  e2e::LaunchOptions options;
+  options.argv = {"/bin/sh", "-c", std::string("sleep 0.5; exec ") + TERMINAL_PROBE};
+  options.setEnvironment = kTrueColor;
+  std::string error;
+  std::unique_ptr<PtyTerminal> probe = PtyTerminal::Launch(options, error);
+  ASSERT_NE(probe, nullptr) << error;
+  probe->Send("\r");
+  EXPECT_TRUE(probe->WaitForText(10, "keys 1 last 1C0D")) << probe->screen().Text();
+}
+
 TEST(TerminalEndToEnd, MousePressDragRelease) {
   auto probe = StartProbe();
   ASSERT_NE(probe, nullptr);
