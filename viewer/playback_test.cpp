@@ -76,7 +76,10 @@ TEST(FrameDelay, IsSpeedTimesSixtyFiveInSixteenBits) {
 TEST(PlayAnimation, WaitsOfSpeedFiveEnd325UnitsApartAndFramesFollowAtOnce) {
   EngineRig rig;
   Recorder recorder{rig, ContinueFirstPass};
+  const std::uint64_t pictureBefore = rig.machine.vga.pictureVersion();
   ASSERT_EQ(PlayAnimation(rig.engine, rig.Write("a.fli", Animation(6, 5)), -1, recorder.Callback()), FliOk);
+  EXPECT_EQ(rig.machine.vga.pictureVersion() - pictureBefore, 6u);
+  EXPECT_EQ(rig.host.presentCount(), 6) << "each frame is presented once it is decoded";
   const std::vector<Call> slots = recorder.Slots();
   ASSERT_EQ(slots.size(), 7u);
   for (std::size_t k = 2; k + 1 < slots.size(); ++k) {
