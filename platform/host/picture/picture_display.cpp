@@ -8,11 +8,17 @@ bool PictureChanged(const Vga& vga, TerminalSize size, const PictureDisplay& dis
          vga.dac.version() != display.dacVersion || display.drawn.layout.terminal != size;
 }
 
+void LeavePicture(PictureDisplay& display, std::string& out) {
+  if (!display.showing) return;
+  LeavePictureScreen(display.drawn, out);
+  display.showing = false;
+}
+
 }  // namespace
 
 bool PresentPicture(const Vga& vga, TerminalSize size, PictureDisplay& display, std::string& out) {
   if (vga.mode() != kGraphicsMode) {
-    ClosePicture(display, out);
+    LeavePicture(display, out);
     return false;
   }
   if (!display.showing) {
@@ -25,12 +31,6 @@ bool PresentPicture(const Vga& vga, TerminalSize size, PictureDisplay& display, 
     display.dacVersion = vga.dac.version();
   }
   return true;
-}
-
-void ClosePicture(PictureDisplay& display, std::string& out) {
-  if (!display.showing) return;
-  LeavePictureScreen(display.drawn, out);
-  display.showing = false;
 }
 
 }  // namespace platform::picture

@@ -24,7 +24,4 @@ struct PictureDisplay {
 // picture is showing, in which case nothing else may draw on the terminal.
 bool PresentPicture(const Vga& vga, TerminalSize size, PictureDisplay& display, std::string& out);
 
-// Leaves the alternate screen if the picture shows, as every way out of the program must.
-void ClosePicture(PictureDisplay& display, std::string& out);
-
 }  // namespace platform::picture

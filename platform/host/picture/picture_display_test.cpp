@@ -71,17 +71,5 @@ TEST(PresentPicture, ATextModeLeavesTheAlternateScreenOnce) {
   EXPECT_EQ(Blocks(f.Present()), 67 * 25);  // the alternate screen starts empty again
 }
 
-TEST(ClosePicture, LeavesOnlyWhileThePictureShows) {
-  Fixture f;
-  std::string out;
-  ClosePicture(f.display, out);
-  EXPECT_EQ(out, "");
-  f.vga.SetGraphicsAvailable(true);
-  f.vga.SetMode(kGraphicsMode);
-  f.Present();
-  ClosePicture(f.display, out);
-  EXPECT_EQ(out, kLeavePictureScreen);
-}
-
 }  // namespace
 }  // namespace platform::picture

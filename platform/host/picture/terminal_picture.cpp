@@ -28,14 +28,13 @@ std::unique_ptr<TerminalPicture> TerminalPicture::Open(const terminal::RawTermin
   return std::make_unique<TerminalPicture>(*depth);
 }
 
-bool TerminalPicture::Present(const Vga& vga, terminal::TerminalSession& session) {
+void TerminalPicture::Present(const Vga& vga, terminal::TerminalSession& session) {
   out_.clear();
   const bool wasShowing = display_.showing;
   const bool showing = PresentPicture(vga, session.terminal().Size(), display_, out_);
   if (showing && !wasShowing) session.terminal().SetClosingBytes(kLeavePictureScreen);
   if (!out_.empty()) session.Write(out_);
   if (!showing && wasShowing) session.terminal().SetClosingBytes("");
-  return showing;
 }
 
 }  // namespace platform::picture

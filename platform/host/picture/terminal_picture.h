@@ -27,10 +27,10 @@ class TerminalPicture {
   static std::unique_ptr<TerminalPicture> Open(const terminal::RawTerminal& terminal);
   explicit TerminalPicture(ColorDepth depth) { display_.depth = depth; }
 
-  // Draws what changed on the session's terminal. True while the picture shows, when nothing
-  // else may draw there; the session's closing bytes then leave the alternate screen, so every
-  // way out of the program gives the user's own screen back.
-  bool Present(const Vga& vga, terminal::TerminalSession& session);
+  // Draws what changed on the session's terminal. While the picture shows, the session's
+  // closing bytes leave the alternate screen, so every way out of the program gives the user's
+  // own screen back.
+  void Present(const Vga& vga, terminal::TerminalSession& session);
 
  private:
   PictureDisplay display_;
