@@ -24,13 +24,18 @@ foreach(page qorvapp fliview flidump)
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${QORV_MAN_PAGES})
 install(FILES ${QORV_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qorv-kit)
 set(CPACK_PACKAGE_VENDOR "QOrV")
 set(CPACK_PACKAGE_CONTACT "QOrV kit maintainers <kit@qorv.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "QOrV art group kit: application form and FLI animation viewer")
-set(CPACK_PACKAGE_DESCRIPTION "The kit an art group hands to applicants: qorvapp, an application\n form on an 80x25 colour text screen in the terminal, and fliview, a viewer\n for FLI animations in a window or in the terminal.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "QOrV art group kit: application form and FLI animation viewer
+The kit an art group hands to applicants: qorvapp, an application form on
+an 80x25 colour text screen in the terminal, and fliview, a viewer for FLI
+animations in a window or in the terminal.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
