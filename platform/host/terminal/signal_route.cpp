@@ -100,7 +100,7 @@ void Handle(std::size_t slot, int signal, void (*handler)(int)) {
 
 void Copy(Bytes& target, std::string_view bytes) {
   target.length = std::min(bytes.size(), target.data.size());
-  std::memcpy(target.data.data(), bytes.data(), target.length);
+  std::copy_n(bytes.begin(), target.length, target.data.begin());
 }
 
 }  // namespace
