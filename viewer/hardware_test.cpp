@@ -91,6 +91,28 @@ TEST(FineClock, InATicksLastCyclesTheDeadlineIsTheNextTick) {
   EXPECT_EQ(*rig.hardware.wakeDeadline - rig.Now(), AtCycle(1001 * platform::kCyclesPerTick) - AtCycle(1000 * platform::kCyclesPerTick + 65'300));
 }
 
+TEST(FineClock, ATargetTheClockHasReachedNeedsNoWait) {
+  struct Case {
+    std::int64_t phase;  // cycles into tick 1000
+    std::int32_t target;
+  };
+  // The clock reads 256,001 at phase 77; at phase 65,300 of tick 1001 it reads 256,256, a
+  // tick's last cycles reading the fraction 0.
+  const Case cases[] = {{77, 256'001}, {77, 256'000}, {77, 200}, {77, -32'000},
+                        {platform::kCyclesPerTick + 65'300, 256'255}, {platform::kCyclesPerTick + 65'300, 256'256}};
+  for (const auto [phase, target] : cases) {
+    Rig rig(AtCycle(1000 * platform::kCyclesPerTick + phase));
+    StartFineTimer(rig.hardware);
+    SetWakeTarget(rig.hardware, target);
+    EXPECT_LE(*rig.hardware.wakeDeadline, rig.Now()) << phase << " " << target;
+    const int awaits = rig.host.awaitCount();
+    EXPECT_GE(ReadFineClock(rig.hardware), target) << phase << " " << target;
+    EXPECT_EQ(rig.host.awaitCount(), awaits) << "the clock is read at once: " << phase << " " << target;
+    EXPECT_EQ(PeekKey(rig.hardware), 0);
+    EXPECT_EQ(rig.Now(), Nanoseconds{0}) << "an empty peek does not wait either";
+  }
+}
+
 TEST(FineClock, ReadingBeforeTheDeadlineLetsTheHostWaitNoLongerThanTheDeadline) {
   Rig rig(AtCycle(1000 * platform::kCyclesPerTick));
   StartFineTimer(rig.hardware);
@@ -164,7 +186,9 @@ TEST(Words, ThirtyTwoThousandWordsCoverExactlyTheWholePicture) {
   CopyWords(source, target, 32'000);
   EXPECT_EQ(std::count(target.begin(), target.end(), 0x11), 64'000);
   EXPECT_EQ(target[64'000], 0xAA);
-  CopyWords(std::span(source).first(3), target, 32'000);  // stops at the end of the source
+  ZeroWords(target, 32'002);
+  CopyWords(std::span(source).first(3), target, 32'000);
+  EXPECT_EQ(std::count(target.begin(), target.end(), 0x11), 3) << "stops at the end of the source";
 }
 
 }  // namespace

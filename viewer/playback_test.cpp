@@ -119,6 +119,7 @@ TEST(PlayAnimation, FramesThatAreNotWaitedForStillAskTheCallbackOncePerFrame) {
     for (const Call& call : recorder.calls) frames.push_back(call.frame);
     EXPECT_EQ(frames, (std::vector<std::int16_t>{0, 1, 2, 3, 4, 5})) << "speed " << speed;
     EXPECT_LT(rig.Now(), platform::kRetracePeriod * 6) << "only the retrace was waited for";
+    EXPECT_LT(rig.Now(), platform::kRetraceLength) << "frames already due are read at once, all in the first retrace";
   }
 }
 
