@@ -9,6 +9,7 @@ bool InsideViewport(int row, Viewport viewport) {
   return row >= viewport.top && row <= viewport.bottom;
 }
 
+// From the row-full column 81 as from column 80; where it cannot go on, the cursor stays as it was.
 CellPosition MovedRight(CellPosition cursor, Viewport viewport) {
   if (cursor.column < kLastColumn) return {cursor.row, cursor.column + 1};
   if (InsideViewport(cursor.row, viewport) && cursor.row < viewport.bottom) return {cursor.row + 1, 1};
@@ -64,7 +65,7 @@ CellPosition MovedCursor(ControlCode code, CellPosition cursor, Viewport viewpor
   const bool inside = InsideViewport(cursor.row, viewport);
   switch (code) {
     case ControlCode::Home: return {viewport.top, 1};
-    case ControlCode::Right: return MovedRight(visible, viewport);
+    case ControlCode::Right: return MovedRight(cursor, viewport);
     case ControlCode::Left: return MovedLeft(visible, viewport);
     case ControlCode::Up:
       return inside && cursor.row > viewport.top ? CellPosition{cursor.row - 1, cursor.column} : cursor;

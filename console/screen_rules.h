@@ -45,7 +45,8 @@ enum class ControlCode { None, Beep, Tab, LineEnd, Home, Clear, Right, Left, Up,
 ControlCode ControlCodeOf(std::uint8_t code);
 
 // The cursor moves of codes 11 and 28-31; they never scroll. Left and right from column 81
-// start where the visible cursor stands, column 80.
+// start where the visible cursor stands, column 80; a move that cannot be made leaves the
+// cursor, row-full state included, as it was.
 CellPosition MovedCursor(ControlCode code, CellPosition cursor, Viewport viewport);
 
 // Code 9 writes blanks up to the next of columns 9, 17, ..., 81: how many, at least one. From

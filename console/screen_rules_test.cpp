@@ -82,6 +82,8 @@ TEST(ControlCodeTest, CursorMovesStayInsideTheViewport) {
       {ControlCode::Right, {5, 81}, {1, 24}, {6, 1}},
       {ControlCode::Right, {24, 80}, {1, 24}, {24, 80}},  // the viewport's bottom row
       {ControlCode::Right, {25, 80}, {1, 24}, {25, 80}},  // row 25 outside the viewport
+      {ControlCode::Right, {24, 81}, {1, 24}, {24, 81}},  // no move keeps the row-full state
+      {ControlCode::Right, {25, 81}, {1, 24}, {25, 81}},
       {ControlCode::Left, {5, 10}, {1, 24}, {5, 9}},
       {ControlCode::Left, {5, 1}, {1, 24}, {4, 80}},
       {ControlCode::Left, {1, 1}, {1, 24}, {1, 1}},

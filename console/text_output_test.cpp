@@ -188,6 +188,13 @@ TEST(WriteTextTest, RowTwentyFiveLiesOutsideTheViewportForCursorMoves) {
   WriteText(rig.console, "\x1c");
   EXPECT_EQ(rig.console.cursorRow, 25);
   EXPECT_EQ(rig.console.cursorColumn, 80);
+
+  // From the row-full state a right move that cannot go on leaves the next glyph to wrap.
+  MoveCursor(rig.console, 25, 1);
+  WriteText(rig.console, std::string(80, 'x') + "\x1c" "c");
+  EXPECT_EQ(rig.Row(25), std::string(80, 'x'));
+  EXPECT_EQ(rig.Row(24), "c");
+  EXPECT_EQ(rig.console.cursorColumn, 2);
 }
 
 TEST(CharAtTest, CodeZeroReadsAsBlankAndTheCursorStays) {
