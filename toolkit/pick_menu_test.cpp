@@ -91,6 +91,30 @@ TEST(CreatePickMenu, LeavesThePointerShownWhenItWas) {
   EXPECT_EQ(rig.machine.mouse.visibility(), 0);
 }
 
+// Every drawing operation hides the pointer first and shows it last, so the driver's counter
+// ends where it started: a pointer hidden by a reset (or hidden twice) stays hidden.
+TEST(PickMenuDrawing, LeavesAHiddenPointerHidden) {
+  for (const int hides : {0, 1}) {
+    ConsoleRig rig;
+    std::int16_t buttonCount = 0;
+    console::MouseReset(rig.console, buttonCount);
+    for (int i = 0; i < hides; ++i) console::MouseHide(rig.console);
+    const int hidden = rig.machine.mouse.visibility();
+    PickMenu menu = MenuOf({"one", "two", "three"});
+    CreatePickMenu(rig.console, menu, kMenuFrame, 3, 3, "T");
+    EXPECT_EQ(rig.machine.mouse.visibility(), hidden) << "CreatePickMenu";
+    DrawMenuItems(rig.console, menu);
+    EXPECT_EQ(rig.machine.mouse.visibility(), hidden) << "DrawMenuItems";
+    std::int16_t to = 3;
+    MoveHighlight(rig.console, menu, 1, to);
+    EXPECT_EQ(rig.machine.mouse.visibility(), hidden) << "MoveHighlight";
+    MoveHighlight(rig.console, menu, 3, to);
+    EXPECT_EQ(rig.machine.mouse.visibility(), hidden) << "MoveHighlight to itself";
+    DrawFrame(rig.console, kMenuFrame, 10, 10, 6, 3, "");
+    EXPECT_EQ(rig.machine.mouse.visibility(), hidden) << "DrawFrame";
+  }
+}
+
 struct HitCase {
   std::int16_t row;
   std::int16_t column;
