@@ -55,7 +55,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments)
   if (at < arguments.size() && arguments[at] == "--raw") {
     options.mode = Mode::Raw;
     ++at;
-  } else if (at + 1 < arguments.size() && arguments[at] == "--loops") {
+  } else if (at < arguments.size() && arguments[at] == "--loops") {
+    if (at + 1 == arguments.size()) return std::nullopt;
     const std::string& count = arguments[at + 1];
     const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), options.loops);
     if (error != std::errc{} || end != count.data() + count.size() || options.loops < 0) return std::nullopt;

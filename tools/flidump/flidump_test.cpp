@@ -94,7 +94,8 @@ TEST_F(FlidumpTest, LoopsDecodesTheFirstFrameThenPassesOverTheRest) {
 
 TEST_F(FlidumpTest, WrongArgumentsGiveTheUsage) {
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{}, {"--loops", "x", "a.fli"}, {"--loops", "-1", "a.fli"}, {"a.fli", "b.fli"}}) {
+       {std::vector<std::string>{}, {"--loops", "x", "a.fli"}, {"--loops", "-1", "a.fli"}, {"a.fli", "b.fli"},
+        {"--loops"}, {"--loops", "3"}, {"--raw"}}) {
     EXPECT_EQ(RunOn(arguments), 2);
     EXPECT_EQ(err.str(), "usage: flidump [--raw | --loops K] FILE\n");
   }
