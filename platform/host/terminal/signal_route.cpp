@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::array<int, 4> kEndSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr std::array<int, 5> kCrashSignals{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr std::size_t kHandled = kEndSignals.size() + kCrashSignals.size() + 1;
+// SIGWINCH, and SIGPIPE, ignored.
+constexpr std::size_t kOtherSignals = 2;
+constexpr std::size_t kHandled = kEndSignals.size() + kCrashSignals.size() + kOtherSignals;
 
 struct Bytes {
   std::array<char, 128> data{};
@@ -124,7 +126,10 @@ bool InstallSignalRoute(int ttyFd, const termios& saved, int& wakeReadFd, std::s
   std::size_t slot = 0;
   for (int signal : kEndSignals) Handle(slot++, signal, OnEndSignal);
   for (int signal : kCrashSignals) Handle(slot++, signal, OnCrash);
-  Handle(slot, SIGWINCH, OnResize);
+  Handle(slot++, SIGWINCH, OnResize);
+  // A redirected standard output whose reader has gone fails its writes (EPIPE) instead of
+  // killing the program with the terminal still raw; DOS had no such signal either.
+  Handle(slot, SIGPIPE, SIG_IGN);
   route.installed.store(true);
   return true;
 }

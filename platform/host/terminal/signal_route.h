@@ -12,7 +12,8 @@ namespace platform::terminal {
 
 // Installs the handlers: SIGTERM, SIGHUP, SIGINT and SIGQUIT ask the run to end, SIGWINCH
 // reports a resize (both by a flag and a byte on the pipe read by `wakeReadFd`), and SIGSEGV,
-// SIGABRT, SIGBUS, SIGFPE and SIGILL put the terminal back before the signal takes its course.
+// SIGABRT, SIGBUS, SIGFPE and SIGILL put the terminal back before the signal takes its course,
+// and SIGPIPE is ignored, so a write to a pipe without a reader fails instead.
 // One route at a time; false with `error` set when one is installed already or no pipe is had.
 bool InstallSignalRoute(int ttyFd, const termios& saved, int& wakeReadFd, std::string& error);
 // Gives every signal its earlier handler back and closes the pipe.
