@@ -26,6 +26,14 @@ std::string ShapeSequence(CursorStyle style, CursorShape shape) {
   return thin ? "\x1b[3 q" : "\x1b[1 q";
 }
 
+bool BrightForeground(std::uint8_t attribute) { return (ForegroundOf(attribute) & 8) != 0; }
+
+// The Linux console makes 90-97 bold as well, and 30-37 leave the boldness as it was: a dark
+// foreground after a bright one must end it there.
+bool EndsBoldness(ColorMode mode, std::optional<std::uint8_t> from, std::uint8_t to) {
+  return mode == ColorMode::Ansi16 && from && BrightForeground(*from) && !BrightForeground(to);
+}
+
 std::string& Separated(std::string& parameters) {
   if (!parameters.empty()) parameters += ';';
   return parameters;
@@ -36,6 +44,7 @@ std::string SgrParameters(ColorMode mode, std::optional<std::uint8_t> from, std:
   std::string parameters = from ? "" : "0";
   const bool wasBlinking = from && BlinksIn(*from);
   if (BlinksIn(to) != wasBlinking) Separated(parameters) += BlinksIn(to) ? "5" : "25";
+  if (EndsBoldness(mode, from, to)) Separated(parameters) += "22";
   if (!from || ForegroundOf(*from) != ForegroundOf(to)) {
     AppendColor(Separated(parameters), mode, ForegroundOf(to), Layer::Foreground);
   }

@@ -91,6 +91,18 @@ TEST(Renderer, BlinkIsSgrFiveAndEndsWithTwentyFive) {
   EXPECT_EQ(renderer.Render(frame), "\x1b[H\x1b[5;93mA\x1b[25mB");
 }
 
+// The Linux console makes 90-97 bold as well, and 30-37 leave the boldness as it was.
+TEST(Renderer, SixteenColoursEndTheBoldnessOfABrightForegroundBeforeADarkOne) {
+  FrameRenderer renderer(ColorMode::Ansi16, CursorStyle::LinuxConsole);
+  Frame frame = BlankFrame();
+  renderer.Render(frame);
+  PutText(frame, 1, 1, "A", 0x0C);
+  PutText(frame, 1, 2, "B", 0x04);
+  PutText(frame, 1, 3, "C", 0x1E);
+  PutText(frame, 1, 4, "D", 0x1F);
+  EXPECT_EQ(renderer.Render(frame), "\x1b[H\x1b[91mA\x1b[22;31mB\x1b[93;44mC\x1b[97mD");
+}
+
 TEST(Renderer, CodesZeroAndFFAreBlanksAndGlyphsAreUtf8) {
   FrameRenderer renderer(ColorMode::TrueColor, CursorStyle::Decscusr);
   Frame frame = BlankFrame();
