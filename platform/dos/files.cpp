@@ -52,6 +52,8 @@ DosError ErrorFromErrno(int error, bool creating) {
     case EROFS: return DosError::WriteProtected;
     case ENXIO:
     case ENODEV: return DosError::NoSuchUnit;
+    case ENOMEDIUM: return DosError::NotReady;  // a drive with no disk in it
+    case EMEDIUMTYPE: return DosError::UnknownMedia;
     default: return DosError::IoError;
   }
 }

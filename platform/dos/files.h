@@ -20,8 +20,8 @@ enum class DosError {
   InvalidHandle,
   DiskFull,          // a short write, ENOSPC or EDQUOT while writing
   WriteProtected,    // EROFS
-  NotReady,
-  UnknownMedia,
+  NotReady,          // ENOMEDIUM
+  UnknownMedia,      // EMEDIUMTYPE
   WriteFault,
   NoSuchUnit,        // ENXIO, ENODEV
   IoError,           // EIO and every other failure

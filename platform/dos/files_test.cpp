@@ -58,7 +58,8 @@ TEST(ErrorFromErrnoTest, MapsEachErrnoToItsDosKind) {
       {EDQUOT, false, DosError::DiskFull},           {EFBIG, false, DosError::DiskFull},
       {EBADF, false, DosError::InvalidHandle},       {EROFS, true, DosError::WriteProtected},
       {EIO, false, DosError::IoError},               {ENXIO, false, DosError::NoSuchUnit},
-      {ENODEV, true, DosError::NoSuchUnit},          {ELOOP, false, DosError::IoError},
+      {ENODEV, true, DosError::NoSuchUnit},          {ENOMEDIUM, false, DosError::NotReady},
+      {EMEDIUMTYPE, true, DosError::UnknownMedia},   {ELOOP, false, DosError::IoError},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorFromErrno(c.error, c.creating), c.expected) << "errno " << c.error << " creating " << c.creating;
