@@ -8,8 +8,9 @@ namespace platform::terminal {
 namespace {
 
 constexpr const char* kClear = "\x1b[0m\x1b[H\x1b[2J";
-// The driver's default text pointer: screen mask 77FFh, cursor mask 7700h, so the cell keeps
-// its character and its foreground and background colours are inverted.
+// The driver's text pointer: the cell keeps its character, and the colour bits of its
+// attribute are flipped by 77h, so foreground and background are inverted (bright and blink
+// stay).
 constexpr std::uint8_t kPointerMask = 0x77;
 
 }  // namespace
