@@ -34,6 +34,15 @@ Chunk SmallestPictureChunk(const Pixels& previous, const Pixels& next) {
   return best;
 }
 
+// Byte runs of a noisy picture outgrow the picture itself, and with the palette the body
+// would no longer fit a player's block; such a picture goes as a copy.
+Chunk FirstPictureChunk(const Pixels& pixels) {
+  if (AllBlack(pixels)) return {ChunkType::Black, {}};
+  Bytes byteRun = ByteRunPayload(pixels);
+  if (byteRun.size() > pixels.size()) return {ChunkType::Copy, CopyPayload(pixels)};
+  return {ChunkType::ByteRun, std::move(byteRun)};
+}
+
 }  // namespace
 
 Bytes FileHeader(std::int16_t frameCount, std::int16_t speed, std::uint32_t fileBytes) {
@@ -66,10 +75,7 @@ Bytes FrameRecord(std::span<const Chunk> chunks) {
 }
 
 Bytes FirstFrame(const Image& image) {
-  const Chunk chunks[] = {
-      {ChunkType::Color, FullColorPayload(image.palette)},
-      AllBlack(image.pixels) ? Chunk{ChunkType::Black, {}}
-                             : Chunk{ChunkType::ByteRun, ByteRunPayload(image.pixels)}};
+  const Chunk chunks[] = {{ChunkType::Color, FullColorPayload(image.palette)}, FirstPictureChunk(image.pixels)};
   return FrameRecord(chunks);
 }
 

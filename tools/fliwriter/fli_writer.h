@@ -20,7 +20,8 @@ Bytes FileHeader(std::int16_t frameCount, std::int16_t speed, std::uint32_t file
 // A frame record of the chunks; each chunk is padded to an even size.
 Bytes FrameRecord(std::span<const Chunk> chunks);
 
-// The first picture: its whole palette and a byte-run picture (black chunk when all 0).
+// The first picture: its whole palette and a byte-run picture (a black chunk when all 0, a
+// copy when the byte runs would be larger).
 Bytes FirstFrame(const Image& image);
 // The change from `previous` to `next`: the changed colours, then the smallest of line
 // delta, byte run or copy; no chunk at all when nothing changed.

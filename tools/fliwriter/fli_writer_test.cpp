@@ -68,6 +68,16 @@ TEST(FliWriter, HeaderAndRecordsAddUp) {
   EXPECT_EQ(sizes[4], kFrameHeaderBytes);  // an unchanged picture is an empty record
 }
 
+TEST(FliWriter, AFirstPictureOfNoiseStillFitsTheViewersBlock) {
+  // Byte runs of noise cost more than the picture itself: 200 rows of 324 bytes and the palette
+  // would pass 65,512 bytes.
+  const std::vector<Image> samples = SampleFrames();
+  const std::vector<Image> frames(samples.begin() + 2, samples.begin() + 4);
+  const std::vector<std::uint32_t> sizes = RecordSizes(EncodeAnimation(frames, 5));
+  ASSERT_EQ(sizes.size(), 3u);
+  EXPECT_LE(sizes[0] - kFrameHeaderBytes, kMaxBodyBytes);
+}
+
 TEST(FliWriter, FrameRecordPadsChunksToEvenSizes) {
   const Chunk chunks[] = {{ChunkType::Color, {1, 0, 0, 1, 1, 2, 3}}, {ChunkType::Black, {}}};
   const Bytes record = FrameRecord(chunks);
