@@ -25,6 +25,32 @@ constexpr std::uint8_t kMenuNormal = AttributeOf(9, 0);
 constexpr std::uint8_t kMenuHighlight = AttributeOf(0, 9);
 constexpr std::uint8_t kField = AttributeOf(0, 7);
 
+// The menu dispatches by the item's text with the blanks at both ends removed.
+TEST(RoleForItem, TrimsBlanksOnlyAndMatchesWhole) {
+  const std::vector<std::pair<std::string, std::optional<Role>>> cases{
+      {"  apply as artist  ", Role::artist},
+      {" apply as musician ", Role::musician},
+      {"apply as programmer", Role::programmer},
+      {"apply as artist", Role::artist},
+      {"     apply as musician", Role::musician},
+      {"apply  as artist", std::nullopt},
+      {"\tapply as artist", std::nullopt},
+      {"apply as artist\r", std::nullopt},
+      {"Apply as artist", std::nullopt},
+      {"apply as", std::nullopt},
+      {"   ", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [item, expected] : cases) {
+    Role role = Role::musician;
+    const bool found = RoleForItem(item, role);
+    EXPECT_EQ(found, expected.has_value()) << "[" << item << "]";
+    if (expected) {
+      EXPECT_EQ(role, *expected) << "[" << item << "]";
+    }
+  }
+}
+
 class QorvAppRun : public ::testing::Test {
  protected:
   QorvAppRun() {

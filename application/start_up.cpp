@@ -35,8 +35,8 @@ std::string TrimmedOfBlanks(const std::string& text) {
   return text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
 
-// The menu frames black on black with its items light blue on black; the two patches above
-// and below take the same colours from the second visit of the menu on.
+// The menu's frame black on black with its items light blue on black. The top patch is drawn
+// before these are set, so it takes them only from the second visit of the menu on.
 void SetMenuColors(ConsoleState& console, QorvApp& app) {
   app.frameColors.borderFore = 0;
   app.frameColors.borderBack = 0;

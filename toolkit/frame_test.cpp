@@ -39,6 +39,19 @@ TEST(DrawFrame, PaintsBarInteriorEdgeAndShadowOnly) {
   EXPECT_EQ(platform::GridDifference(rig.machine.screen, grid), "");
 }
 
+// A window one row high has its bottom edge on the title row: the edge comes first, so the
+// title bar covers all of it but the first two cells.
+TEST(DrawFrame, TitleBarIsPaintedOverTheEdgeOfAOneRowWindow) {
+  ConsoleRig rig;
+  DrawFrame(rig.console, kColors, 5, 5, 8, 1, "AB");
+  const platform::GoldenGrid grid{
+      {"", "", "", "", "    \xC4\xC4 AB "},
+      {"", "", "", "", "    bbtttt", "     ssssssss"},
+      {{'t', AttributeOf(3, 4)}, {'b', AttributeOf(1, 2)}, {'s', AttributeOf(8, 0)}},
+  };
+  EXPECT_EQ(platform::GridDifference(rig.machine.screen, grid), "");
+}
+
 struct TitleCase {
   std::int16_t width;
   std::string title;
