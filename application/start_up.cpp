@@ -15,7 +15,6 @@ namespace {
 
 using console::ConsoleState;
 
-constexpr std::int16_t kLeftButton = 1;
 constexpr std::string_view kEscape = "\x1B";
 
 constexpr std::array<std::string_view, 3> kRoleItems = {"  apply as artist  ", " apply as musician ",
@@ -60,10 +59,10 @@ bool PollPass(ConsoleState& console, QorvApp& app, Role& role) {
   MenuPoll& poll = app.poll;
   toolkit::MouseTextStatus(console, poll.buttons, poll.column, poll.row);
   poll.key = console::PollKey(console);
-  if (poll.key.empty() && (poll.buttons & kLeftButton) == 0) {
+  if (poll.key.empty() && (poll.buttons & toolkit::kLeftButton) == 0) {
     return false;
   }
-  if ((poll.buttons & kLeftButton) != 0) {
+  if ((poll.buttons & toolkit::kLeftButton) != 0) {
     toolkit::HandleMenuMouse(console, app.menu, poll.choice, poll.row, poll.column);
   }
   if (!poll.key.empty()) {

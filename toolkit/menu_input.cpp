@@ -11,8 +11,6 @@ namespace {
 using console::ConsoleState;
 using namespace std::string_view_literals;
 
-constexpr std::int16_t kLeftButton = 1;
-
 // In the order the keys are compared.
 constexpr std::array<std::pair<std::string_view, MenuKeyAction>, 9> kMenuKeys{{
     {"\0H"sv, MenuKeyAction::Previous},  // Up

@@ -11,6 +11,9 @@
 
 namespace toolkit {
 
+// Bit 0 of the mouse button bits: the left button.
+inline constexpr std::int16_t kLeftButton = 1;
+
 // What a key does at the menu, by the key table: the cursor keys step, Home/Page Up and
 // End/Page Down jump, Enter chooses, every other key text does nothing.
 enum class MenuKeyAction { None, Previous, Next, First, Last, Choose };
