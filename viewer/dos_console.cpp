@@ -9,8 +9,15 @@ namespace {
 
 bool InGraphicsMode(const DosConsole& console) { return console.machine.vga.mode() == platform::kGraphicsMode; }
 
+// The controls the BIOS teletype acts on, and the tab the terminal expands as DOS did. Every
+// other code was a glyph on the PC's screen; sent raw, an Escape in a file name of the listing
+// could drive the terminal.
+bool TerminalActsOn(std::uint8_t code) {
+  return code == '\a' || code == '\b' || code == '\t' || code == '\n' || code == '\r';
+}
+
 // What the user sees: the picture in mode 13h, else the terminal. Terminals speak UTF-8, so
-// characters above 127 go out as the glyphs code page 437 gives them.
+// characters above 127 and control codes go out as the glyphs code page 437 gives them.
 void ShowOnScreen(DosConsole& console, std::string_view bytes) {
   if (InGraphicsMode(console)) {
     TeletypeWrite(console.teletype, console.machine.vga, console.machine.speaker, bytes);
@@ -20,7 +27,7 @@ void ShowOnScreen(DosConsole& console, std::string_view bytes) {
   std::string out;
   for (char byte : bytes) {
     const auto code = static_cast<std::uint8_t>(byte);
-    if (code < 0x80) {
+    if ((code >= 0x20 && code < 0x80) || TerminalActsOn(code)) {
       out += byte;
     } else {
       platform::terminal::AppendUtf8(out, platform::terminal::GlyphOf(code));

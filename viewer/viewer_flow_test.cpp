@@ -202,6 +202,24 @@ TEST_F(ViewerFlowTest, EndOfRedirectedInputAtTheSecondReadKeepsTheFirstLine) {
   EXPECT_EQ(ports_.terminal, "") << "redirected input is not echoed";
 }
 
+TEST_F(ViewerFlowTest, AFileNameInTheListingCannotSendEscapeSequencesToTheTerminal) {
+  WriteBytes("x\x1b[6n\x1b]0;t\x07.fli", fliwriter::EncodeAnimation(Frames(2, 7), 1));
+  host_.Type("\r");
+  EXPECT_EQ(Run(), platform::kScriptExhausted);  // at the prompt
+  EXPECT_EQ(ports_.terminal.find('\x1b'), std::string::npos) << ports_.terminal;
+  EXPECT_NE(ports_.terminal.find("x\u2190[6n\u2190]0;t\x07.fli"), std::string::npos)
+      << "Escape shows as its glyph, as on a PC without a console driver; the bell still rings";
+}
+
+TEST(ConsoleOutput, ControlCodesTheTeletypeDoesNotActOnShowAsGlyphs) {
+  platform::Machine machine;
+  platform::ScriptedHost host(machine);
+  StringPorts ports;
+  DosConsole console{machine, host, ports, {}};
+  WriteText(console, "a\x1b[2J\x01\x9b\tb\b\a\n");
+  EXPECT_EQ(ports.terminal, "a\u2190[2J\u263a\u00a2\tb\b\a\r\n");
+}
+
 struct LineCase {
   const char* input;
   std::vector<std::string> names;  // the buffer after each read
