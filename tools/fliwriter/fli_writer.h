@@ -28,7 +28,7 @@ Bytes FirstFrame(const Image& image);
 Bytes DeltaFrame(const Image& previous, const Image& next);
 
 // The whole file: header, frames 1..N and the ring frame. `speed` is the delay between frames
-// in 1/70 s units.
+// in speed units (65 fine-clock units of the player, about 13.9 ms).
 Bytes EncodeAnimation(std::span<const Image> frames, std::int16_t speed);
 
 // Writes the bytes to `path`; false with errno set when the file cannot be written whole.

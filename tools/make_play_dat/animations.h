@@ -11,7 +11,7 @@ namespace make_play_dat {
 
 struct Animation {
   const char* fileName;
-  std::int16_t speed;  // 1/70 s between frames
+  std::int16_t speed;  // speed units between frames, about 13.9 ms each
   std::vector<fliwriter::Image> frames;
 };
 
