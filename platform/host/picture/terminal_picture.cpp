@@ -29,11 +29,8 @@ std::unique_ptr<TerminalPicture> TerminalPicture::Open(const terminal::RawTermin
 }
 
 void TerminalPicture::Present(const Vga& vga, terminal::TerminalSession& session) {
-  const bool wasShowing = display_.showing;
-  // A picture the terminal cannot take yet is skipped; the next present draws what changed
-  // since the last picture drawn, so a slow link drops frames instead of slowing playback.
-  if (wasShowing && vga.mode() == kGraphicsMode && !session.terminal().OutputReady()) return;
   out_.clear();
+  const bool wasShowing = display_.showing;
   const bool showing = PresentPicture(vga, session.terminal().Size(), display_, out_);
   if (showing && !wasShowing) session.terminal().SetClosingBytes(kLeavePictureScreen);
   if (!out_.empty()) session.Write(out_);

@@ -126,11 +126,6 @@ WaitOutcome RawTerminal::Wait(Nanoseconds maxWait, std::string& input) {
   return outcome;
 }
 
-bool RawTerminal::OutputReady() const {
-  pollfd output{fd_, POLLOUT, 0};
-  return poll(&output, 1, 0) == 1 && (output.revents & POLLOUT) != 0;
-}
-
 bool RawTerminal::EndRequested() const { return platform::terminal::EndRequested(); }
 
 TerminalSize RawTerminal::Size() const {

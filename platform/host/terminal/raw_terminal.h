@@ -44,9 +44,6 @@ class RawTerminal {
 
   // Writes all of `bytes`; false once the terminal has gone.
   bool Write(std::string_view bytes);
-  // Whether a write would go out without waiting: false while a slow link (ssh) still has
-  // earlier output to carry.
-  bool OutputReady() const;
   // Waits up to `maxWait` for input or a signal and appends what was read to `input`.
   WaitOutcome Wait(Nanoseconds maxWait, std::string& input);
   // A termination signal has come (checked without waiting).
