@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dos/dir_listing.h"
+#include "platform/dos/scratch_directory_test_support.h"
 
 namespace platform::dos {
 namespace {
@@ -45,20 +46,8 @@ class FakeIo final : public ConsoleIo {
 
 // Each test runs in a fresh temporary directory as the current directory.
 struct InterpreterTest : ::testing::Test {
-  fs::path dir;
-  fs::path previous;
-
-  void SetUp() override {
-    previous = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "qorv-cmd-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    fs::current_path(dir);
-  }
-  void TearDown() override {
-    fs::current_path(previous);
-    fs::remove_all(dir);
-  }
+  ScratchDirectory scratch{"qorv-cmd"};
+  const fs::path& dir = scratch.path;
 
   static void Make(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;

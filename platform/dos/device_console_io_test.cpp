@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "platform/dos/scratch_directory_test_support.h"
 #include "platform/host/scripted/golden_grid.h"
 #include "platform/host/scripted/scripted_host.h"
 
@@ -85,18 +86,7 @@ TEST_F(DeviceConsoleIoTest, InteractiveSessionOnTheScreen) {
 
 // What went through `type`: the screen file's cells, and never a cell or cursor off the screen.
 struct TypeOntoScreenTest : DeviceConsoleIoTest {
-  fs::path dir;
-  fs::path previous = fs::current_path();
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qorv-type-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    fs::current_path(dir);
-  }
-  void TearDown() override {
-    fs::current_path(previous);
-    fs::remove_all(dir);
-  }
+  ScratchDirectory scratch{"qorv-type"};
 };
 
 TEST_F(TypeOntoScreenTest, AnsiScreenStopsBeforeItsSauceRecord) {
