@@ -42,7 +42,8 @@ DosError ErrorFromErrno(int error, bool creating) {
     case EACCES:
     case EPERM:
     case EISDIR: return DosError::AccessDenied;
-    case ETXTBSY: return DosError::SharingViolation;
+    case ETXTBSY:
+    case EAGAIN: return DosError::SharingViolation;  // a region another process has locked
     case EMFILE:
     case ENFILE: return DosError::TooManyFiles;
     case ENOSPC:
