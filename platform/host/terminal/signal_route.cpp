@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::array<int, 4> kEndSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr std::array<int, 5> kCrashSignals{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-// SIGWINCH, and SIGPIPE, ignored.
+// SIGWINCH, and SIGPIPE, which is ignored.
 constexpr std::size_t kOtherSignals = 2;
 constexpr std::size_t kHandled = kEndSignals.size() + kCrashSignals.size() + kOtherSignals;
 
