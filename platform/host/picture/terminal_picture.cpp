@@ -6,6 +6,7 @@
 
 #include "platform/host/terminal/terminal_host.h"
 #include "platform/host/terminal/terminfo.h"
+#include "platform/program_exit.h"
 #include "platform/text/text_screen.h"
 
 namespace platform::picture {
@@ -29,12 +30,27 @@ std::unique_ptr<TerminalPicture> TerminalPicture::Open(const terminal::RawTermin
 }
 
 void TerminalPicture::Present(const Vga& vga, terminal::TerminalSession& session) {
-  out_.clear();
   const bool wasShowing = display_.showing;
+  // A slow link (ssh) may still carry the last picture: while it does, newer pictures are not
+  // drawn, and the one drawn next holds every change since, so playback keeps its pace and
+  // frames are dropped instead.
+  if (!unsent_.empty()) {
+    unsent_.erase(0, session.terminal().WriteSome(unsent_));
+    if (!unsent_.empty() && vga.mode() == kGraphicsMode) return;
+  }
+  out_.clear();
   const bool showing = PresentPicture(vga, session.terminal().Size(), display_, out_);
   if (showing && !wasShowing) session.terminal().SetClosingBytes(kLeavePictureScreen);
-  if (!out_.empty()) session.Write(out_);
+  if (showing) {
+    unsent_ = out_;
+    unsent_.erase(0, session.terminal().WriteSome(unsent_));
+  } else {
+    unsent_ += out_;
+    session.Write(unsent_);
+    unsent_.clear();
+  }
   if (!showing && wasShowing) session.terminal().SetClosingBytes("");
+  if (session.terminal().gone()) ExitProgram(0);  // the terminal hung up
 }
 
 }  // namespace platform::picture

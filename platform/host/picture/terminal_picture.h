@@ -35,6 +35,7 @@ class TerminalPicture {
  private:
   PictureDisplay display_;
   std::string out_;
+  std::string unsent_;  // drawn, but not yet taken by the terminal
 };
 
 }  // namespace platform::picture

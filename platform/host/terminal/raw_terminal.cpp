@@ -59,6 +59,8 @@ std::unique_ptr<RawTerminal> RawTerminal::Open(std::string& error) {
   }
   auto terminal = std::unique_ptr<RawTerminal>(new RawTerminal(fd, wakeFd, saved));
   terminal->TakeCookedTypeAhead();
+  // Writes never block unnoticed: Write waits for room itself, WriteSome takes what fits.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   return terminal;
 }
 
@@ -74,6 +76,7 @@ void RawTerminal::TakeCookedTypeAhead() {
 }
 
 RawTerminal::~RawTerminal() {
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   Write(closing_);
   tcsetattr(fd_, TCSADRAIN, &saved_);
   RemoveSignalRoute();
@@ -89,14 +92,42 @@ void RawTerminal::SetCrashCursor(std::string_view bytes) { platform::terminal::S
 
 bool RawTerminal::Write(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = write(fd_, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written < 0 && errno != EINTR && errno != EAGAIN) {
-      return false;
-    }
+    const std::size_t written = WriteSome(bytes);
+    if (gone_) return false;
+    bytes.remove_prefix(written);
+    if (!bytes.empty() && !AwaitRoom()) return false;
   }
   return true;
+}
+
+std::size_t RawTerminal::WriteSome(std::string_view bytes) {
+  std::size_t total = 0;
+  while (total < bytes.size() && !gone_) {
+    const ssize_t written = write(fd_, bytes.data() + total, bytes.size() - total);
+    if (written > 0) {
+      total += static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EAGAIN) {
+      break;
+    } else if (written < 0 && errno != EINTR) {
+      gone_ = true;
+    }
+  }
+  return total;
+}
+
+// Waits until the terminal takes output again; false once it hung up or a termination signal
+// came, so a stalled link cannot keep the program from ending. A resize only wakes the wait:
+// its flag stays for the next input wait.
+bool RawTerminal::AwaitRoom() {
+  for (;;) {
+    std::array<pollfd, 2> fds{{{fd_, POLLOUT, 0}, {wakeFd_, POLLIN, 0}}};
+    if (ppoll(fds.data(), fds.size(), nullptr, nullptr) < 0 && errno != EINTR) return false;
+    if (EndRequested() || (fds[0].revents & (POLLERR | POLLHUP)) != 0) return false;
+    if ((fds[0].revents & POLLOUT) != 0) return true;
+    std::array<char, 64> drained;
+    while (read(wakeFd_, drained.data(), drained.size()) > 0) {
+    }
+  }
 }
 
 WaitOutcome RawTerminal::Wait(Nanoseconds maxWait, std::string& input) {

@@ -42,8 +42,12 @@ class RawTerminal {
   // The cursor move written first if the program crashes now.
   void SetCrashCursor(std::string_view bytes);
 
-  // Writes all of `bytes`; false once the terminal has gone.
+  // Writes all of `bytes`, waiting for room; false once the terminal has gone or a
+  // termination signal came while it waited.
   bool Write(std::string_view bytes);
+  // Writes what the terminal takes now without waiting and returns how much that was.
+  std::size_t WriteSome(std::string_view bytes);
+  bool gone() const { return gone_; }
   // Waits up to `maxWait` for input or a signal and appends what was read to `input`.
   WaitOutcome Wait(Nanoseconds maxWait, std::string& input);
   // A termination signal has come (checked without waiting).
@@ -54,12 +58,14 @@ class RawTerminal {
   RawTerminal(int fd, int wakeFd, const termios& saved) : fd_(fd), wakeFd_(wakeFd), saved_(saved) {}
 
   void TakeCookedTypeAhead();
+  bool AwaitRoom();
 
   int fd_;
   int wakeFd_;
   termios saved_;
   std::string closing_;
   std::string typedAhead_;
+  bool gone_ = false;
 };
 
 }  // namespace platform::terminal

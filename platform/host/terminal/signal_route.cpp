@@ -84,6 +84,7 @@ const struct sigaction* PreviousAction(int signal) {
 // sanitizer's report) by raising it again under the earlier handler.
 extern "C" void OnCrash(int signal) {
   const Bytes& move = route.cursor[static_cast<std::size_t>(route.cursorSlot.load())];
+  fcntl(route.ttyFd, F_SETFL, fcntl(route.ttyFd, F_GETFL) & ~O_NONBLOCK);
   WriteAll(route.ttyFd, move.data.data(), move.length);
   WriteAll(route.ttyFd, route.closing.data.data(), route.closing.length);
   tcsetattr(route.ttyFd, TCSANOW, &route.saved);
