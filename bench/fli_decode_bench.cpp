@@ -14,16 +14,6 @@
 
 namespace {
 
-class QuietHost final : public platform::Host {
- public:
-  const platform::Clock& clock() const override { return clock_; }
-  void Present() override {}
-  void AwaitInput(platform::Nanoseconds) override {}
-
- private:
-  platform::RealClock clock_;
-};
-
 // 40 frames: byte-run pictures of noisy rows alternating with copy chunks, then the ring frame.
 std::string GeneratedFile() {
   using viewer::testing::Bytes;
@@ -53,7 +43,7 @@ std::string GeneratedFile() {
 
 void DecodeLooping(benchmark::State& state, const std::string& path) {
   platform::Machine machine;
-  QuietHost host;
+  platform::QuietHost host;
   platform::dos::FileServices files;
   viewer::Hardware hardware{.machine = machine, .host = host, .files = files};
   std::array<std::uint8_t, viewer::kPictureBytes> picture{};

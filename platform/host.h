@@ -17,6 +17,18 @@ class Host {
   virtual void AwaitInput(Nanoseconds maxWait) = 0;
 };
 
+// The do-nothing host: the real clock, nothing shown, no input ever. For tools and
+// benchmarks that run the machine without a screen or any waiting.
+class QuietHost final : public Host {
+ public:
+  const Clock& clock() const override { return clock_; }
+  void Present() override {}
+  void AwaitInput(Nanoseconds) override {}
+
+ private:
+  RealClock clock_;
+};
+
 // How long an empty keyboard or mouse poll waits for input: short enough to feel immediate,
 // long enough that the programs' busy loops cost next to no processor.
 inline constexpr Nanoseconds kIdlePollWait = std::chrono::milliseconds(5);

@@ -16,17 +16,6 @@ using viewer::FliStatus;
 
 constexpr const char* kUsage = "usage: flidump [--raw | --loops K] FILE\n";
 
-// Nothing to show and nothing to wait for: the tool decodes with the palette flag clear.
-class QuietHost final : public platform::Host {
- public:
-  const platform::Clock& clock() const override { return clock_; }
-  void Present() override {}
-  void AwaitInput(platform::Nanoseconds) override {}
-
- private:
-  platform::RealClock clock_;
-};
-
 enum class Mode { List, Raw, Loops };
 
 struct Options {
@@ -39,7 +28,7 @@ struct Options {
 struct Dump {
   Dump() : hardware{.machine = machine, .host = host, .files = files} {}
   platform::Machine machine;
-  QuietHost host;
+  platform::QuietHost host;
   platform::dos::FileServices files;
   viewer::Hardware hardware;
   std::array<std::uint8_t, viewer::kPictureBytes> picture{};
