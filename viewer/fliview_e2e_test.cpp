@@ -78,7 +78,10 @@ class FliviewEndToEnd : public ::testing::Test {
     e2e::LaunchOptions options;
     options.argv = {FLIVIEW_BINARY};
     options.workingDirectory = folder_.string();
-    options.setEnvironment = {{"TERM", term}};
+    // Mesa's software renderer under the virtual X server starts a thread per core and one
+    // for its disk cache; at exit the leak checker of instrumented builds must stop them all
+    // and now and then crashes doing so, failing the run with status 1. One thread draws here.
+    options.setEnvironment = {{"TERM", term}, {"LP_NUM_THREADS", "0"}, {"MESA_SHADER_CACHE_DISABLE", "true"}};
     options.unsetEnvironment = {"WAYLAND_DISPLAY", "COMSPEC", "COLORTERM"};
     if (display) {
       options.setEnvironment.emplace_back("DISPLAY", *display);
@@ -194,7 +197,7 @@ TEST_F(FliviewEndToEnd, ClosingTheWindowEndsTheRunLikeCtrlC) {
   const std::optional<e2e::ExitStatus> status = terminal_->WaitExit();
   ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 0);
+  EXPECT_EQ(status->code, 0) << terminal_->screen().Text();
   EXPECT_TRUE(terminal_->Modes().c_lflag & ICANON) << "the terminal's modes are back";
 }
 
@@ -207,7 +210,7 @@ TEST_F(FliviewEndToEnd, TerminationDuringTheIntroPutsTheTerminalBack) {
   const std::optional<e2e::ExitStatus> status = terminal_->WaitExit();
   ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 0);
+  EXPECT_EQ(status->code, 0) << terminal_->screen().Text();
   EXPECT_TRUE(terminal_->Modes().c_lflag & ICANON) << "the terminal's modes are back";
 }
 
