@@ -34,8 +34,8 @@ std::array<std::string, kRecordLines> RecordLines(Role role, const Answers& a) {
       a.handle + " has accounts on " + a.board1 + " & " + a.board2,
       a.handle + " has heard of " + a.heardOf1 + ", " + a.heardOf2 + ", " + "& " + a.heardOf3,
       CommitmentLabel(role) + a.commitment,
-      "QOrV -- " + ("Q" + a.acrostic1) + " " + ("O" + a.acrostic2) + " " + ("r" + a.acrostic3) +
-          " " + ("V" + a.acrostic4),
+      "QOrV -- " + ("Q" + a.acrostic1) + " " + ("O" + a.acrostic2) + " " + ("r" + a.acrostic3) + " " +
+          ("V" + a.acrostic4),
   };
 }
 

@@ -33,47 +33,71 @@ struct FormChanges {
 
 std::vector<FormStep> ArtistForm() {
   return {
-      {{Blanks(9, 30, 19), {9, 31, "What's yo' handle?"}, Blanks(8, 31, 16), Blanks(10, 34, 10),
+      {{Blanks(9, 30, 19),
+        {9, 31, "What's yo' handle?"},
+        Blanks(8, 31, 16),
+        Blanks(10, 34, 10),
         Blanks(18, 12, 4)},
        {{18, 6, &Answers::handle}}},
       {{Blanks(9, 31, 19), Blanks(18, 6, 21), {8, 33, "What's your"}, {9, 34, "real name?"}},
        {{18, 6, &Answers::realName}}},
       {{Blanks(8, 33, 11), Blanks(9, 34, 10), Blanks(18, 6, 21), {9, 32, "How old are you?"}},
        {{18, 13, &Answers::age}}},
+      // clang-format off
       {{Blanks(9, 33, 16), Blanks(18, 13, 11), Blanks(9, 31, 4), {8, 31, "Yo' DOB to verify"},
         {9, 33, "that please."}, {10, 34, "(xx-xx-xx)"}},
+       // clang-format on
        {{18, 11, &Answers::birthDate}}},
+      // clang-format off
       {{Blanks(8, 31, 17), Blanks(9, 33, 12), Blanks(10, 34, 11), Blanks(18, 11, 11),
         {8, 31, "Choose a 2-letter"}, {9, 31, "abbreviation for"}, {10, 34, "yo' handle."}},
+       // clang-format on
        {{18, 13, &Answers::abbreviation}}},
+      // clang-format off
       {{Blanks(8, 31, 17), Blanks(9, 31, 16), Blanks(10, 34, 11), Blanks(18, 13, 4),
         {8, 32, "What's your fone"}, {9, 36, "number?"}, {10, 32, "(xxx-xxx-xxxx)"}},
+       // clang-format on
        {{18, 9, &Answers::phone}}},
+      // clang-format off
       {{Blanks(8, 32, 16), Blanks(9, 36, 7), Blanks(10, 32, 14), Blanks(18, 9, 14),
         {8, 33, "How many years"}, {9, 33, "have you been"}, {10, 35, "bbs'ing?"}},
+       // clang-format on
        {{18, 14, &Answers::yearsBbs}}},
-      {{{8, 33, "How many years"}, {9, 33, "have you been"}, Blanks(10, 35, 8),
-        {10, 34, "doing art?"}, Blanks(18, 14, 4)},
+      {{{8, 33, "How many years"},
+        {9, 33, "have you been"},
+        Blanks(10, 35, 8),
+        {10, 34, "doing art?"},
+        Blanks(18, 14, 4)},
        {{18, 14, &Answers::yearsInRole}}},
+      // clang-format off
       {{Blanks(8, 33, 14), Blanks(9, 33, 13), Blanks(10, 34, 10), Blanks(18, 14, 4),
         {7, 33, "What kinds of"}, {8, 32, "art do you do?"}, {9, 31, "(ansi, gif, rip,"},
         {10, 32, "flick, jpg, pcx,"}, {11, 33, "etc.)"}},
+       // clang-format on
        {{18, 8, &Answers::specialty}}},
+      // clang-format off
       {{Blanks(7, 33, 13), Blanks(8, 32, 14), Blanks(9, 31, 16), Blanks(10, 32, 16),
         Blanks(11, 33, 5), Blanks(18, 8, 18), {8, 31, "Name 2 cool bbs's"},
         {9, 34, "you're on."}, {10, 30, "(you get two lines!)"}},
+       // clang-format on
        {{18, 7, &Answers::board1}, {19, 7, &Answers::board2}}},
+      // clang-format off
       {{Blanks(8, 31, 17), Blanks(9, 34, 10), Blanks(10, 30, 20), Blanks(18, 6, 21),
         Blanks(19, 6, 19), {8, 32, "Name 3 artists"}, {9, 32, "you've heard of."},
+        // clang-format on
         {10, 30, "(you get three lines!)"}},
        {{17, 8, &Answers::heardOf1}, {18, 8, &Answers::heardOf2}, {19, 8, &Answers::heardOf3}}},
+      // clang-format off
       {{Blanks(8, 32, 14), Blanks(9, 32, 16), Blanks(10, 30, 22), Blanks(17, 8, 16),
         Blanks(18, 8, 19), Blanks(19, 8, 17), {8, 32, "About how many"},
         {9, 31, "good worx can you"}, {10, 31, "dish out per month?"}},
+       // clang-format on
        {{18, 13, &Answers::commitment}}},
+      // clang-format off
       {{Blanks(8, 32, 14), Blanks(9, 31, 17), Blanks(10, 31, 19), Blanks(18, 13, 5),
         {8, 33, "And finally,"}, {9, 31, "define QOrV for"}, {10, 37, "me."}, {17, 10, "Q"},
         {18, 10, "O"}, {19, 10, "R"}, {20, 10, "V"}},
+       // clang-format on
        {{17, 11, &Answers::acrostic1},
         {18, 11, &Answers::acrostic2},
         {19, 11, &Answers::acrostic3},
@@ -82,6 +106,7 @@ std::vector<FormStep> ArtistForm() {
 }
 
 FormChanges MusicianChanges() {
+  // clang-format off
   return {{
               {1, 0, 1, {Blanks(9, 30, 20)}},
               {1, 3, 1, {Blanks(10, 33, 11)}},
@@ -99,6 +124,7 @@ FormChanges MusicianChanges() {
                {Blanks(8, 32, 14), Blanks(9, 30, 19), Blanks(10, 31, 19), Blanks(18, 13, 5)}},
           },
           {}};
+  // clang-format on
 }
 
 FormChanges ProgrammerChanges() {
@@ -106,16 +132,19 @@ FormChanges ProgrammerChanges() {
               {1, 0, 1, {Blanks(9, 30, 20)}},
               {1, 3, 1, {Blanks(10, 33, 11)}},
               {8, 3, 1, {{10, 34, "programming?"}}},
-              {9, 4, 5,
-               {{8, 33, "What language"}, {9, 30, "do you program in?"},
-                {10, 31, "(C, Basic, Pascal,"}, {11, 32, "Asm, etc.)"}}},
-              {10, 0, 5,
-               {Blanks(8, 33, 13), Blanks(9, 30, 18), Blanks(10, 31, 18), Blanks(11, 32, 10)}},
-              {12, 6, 3,
-               {{8, 32, "Will you be able"}, {9, 31, "to program for us"},
-                {10, 31, "when we need you?"}}},
-              {13, 0, 4,
-               {Blanks(8, 32, 16), Blanks(9, 31, 17), Blanks(10, 31, 17), Blanks(18, 12, 9)}},
+              {9,
+               4,
+               5,
+               {{8, 33, "What language"},
+                {9, 30, "do you program in?"},
+                {10, 31, "(C, Basic, Pascal,"},
+                {11, 32, "Asm, etc.)"}}},
+              {10, 0, 5, {Blanks(8, 33, 13), Blanks(9, 30, 18), Blanks(10, 31, 18), Blanks(11, 32, 10)}},
+              {12,
+               6,
+               3,
+               {{8, 32, "Will you be able"}, {9, 31, "to program for us"}, {10, 31, "when we need you?"}}},
+              {13, 0, 4, {Blanks(8, 32, 16), Blanks(9, 31, 17), Blanks(10, 31, 17), Blanks(18, 12, 9)}},
           },
           {{12, 0, {18, 12, &Answers::commitment}}}};
 }

@@ -35,7 +35,8 @@ class QorvAppEndToEnd : public ::testing::Test {
     ASSERT_NE(terminal, nullptr) << error;
     ASSERT_TRUE(terminal->WaitFor([](const e2e::EmulatedTerminal& screen) {
       return screen.cursorVisible() && screen.cursorRow() == 25 && screen.cursorColumn() == 79;
-    })) << "the start screen's answer is not awaited:\n" << terminal->screen().Text();
+    })) << "the start screen's answer is not awaited:\n"
+        << terminal->screen().Text();
     terminal->Send("\r");
     ASSERT_TRUE(terminal->WaitForText(18, "apply as artist")) << terminal->screen().Text();
   }
@@ -45,8 +46,8 @@ class QorvAppEndToEnd : public ::testing::Test {
     const std::vector<FormStep> form = FormOf(example.role);
     for (std::size_t s = 0; s < form.size(); ++s) {
       const ScreenWrite& cue = LastQuestionLine(form[s]);
-      ASSERT_TRUE(terminal->WaitForText(cue.row, cue.text))
-          << "step " << s + 1 << ":\n" << terminal->screen().Text();
+      ASSERT_TRUE(terminal->WaitForText(cue.row, cue.text)) << "step " << s + 1 << ":\n"
+                                                            << terminal->screen().Text();
       for (const std::string& answer : example.answers[s]) terminal->Send(answer + "\r");
     }
   }

@@ -115,16 +115,18 @@ TEST_P(EachRole, CompletesTheFormAndWritesTheRecord) {
   EXPECT_EQ(rig.Attribute(12, 1), AttributeOf(7, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedExamples, EachRole, ::testing::ValuesIn(testing::WorkedExamples()), testing::TagOfExample);
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, EachRole, ::testing::ValuesIn(testing::WorkedExamples()),
+                         testing::TagOfExample);
 
 // The start screen, then the menu screen as the program paints it over the kit's screen:
 // the two patches, the frame of the menu, its items and shadow.
 TEST_F(QorvAppRun, MenuScreenGolden) {
   LeaveStartScreen();
   EXPECT_EQ(Run(), platform::kScriptExhausted);
-  platform::GoldenGrid grid{std::vector<std::string>(25), std::vector<std::string>(25),
-                            {{'k', AttributeOf(0, 0)}, {'n', kMenuNormal},
-                             {'h', kMenuHighlight}, {'s', AttributeOf(8, 0)}}};
+  platform::GoldenGrid grid{
+      std::vector<std::string>(25),
+      std::vector<std::string>(25),
+      {{'k', AttributeOf(0, 0)}, {'n', kMenuNormal}, {'h', kMenuHighlight}, {'s', AttributeOf(8, 0)}}};
   const auto row = [&grid](int number, std::string text, std::string colors) {
     grid.text[static_cast<std::size_t>(number - 1)] = std::move(text);
     grid.colors[static_cast<std::size_t>(number - 1)] = std::move(colors);
@@ -137,7 +139,8 @@ TEST_F(QorvAppRun, MenuScreenGolden) {
   row(4, "\xC4\xC4", "kk  s");
   row(5, "12345", " ssss");
   row(17, "", std::string(31, ' ') + std::string(17, 'k'));
-  row(18, "\xC4\xC4   " + margin + "  apply as artist   \xB1", "kk  s" + margin + std::string(19, 'h') + " s");
+  row(18, "\xC4\xC4   " + margin + "  apply as artist   \xB1",
+      "kk  s" + margin + std::string(19, 'h') + " s");
   row(19, "     " + margin + " apply as musician  \xB1", " ssss" + margin + std::string(19, 'n') + " s");
   row(20, "     " + margin + "apply as programmer \xB1", "     " + margin + std::string(19, 'n') + " s");
   row(21, std::string(29, ' ') + edge + "  \xB1", std::string(29, ' ') + std::string(19, 'k') + "  s");
@@ -191,14 +194,16 @@ TEST_P(Confirmations, StartTheFormOrGoBackToTheMenu) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, Confirmations,
-    ::testing::Values(Confirmation{"yes", true, "yes"}, Confirmation{"Yes", true, "Yes"},
-                      Confirmation{"YES", true, "YES"}, Confirmation{" yes ", true, "blanks_around"},
-                      Confirmation{"y", false, "y"}, Confirmation{"Y", false, "Y"},
-                      Confirmation{"yES", false, "yES"}, Confirmation{"no", false, "no"},
-                      Confirmation{"", false, "empty"}),
-    [](const ::testing::TestParamInfo<Confirmation>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Answers, Confirmations,
+                         ::testing::Values(Confirmation{"yes", true, "yes"}, Confirmation{"Yes", true, "Yes"},
+                                           Confirmation{"YES", true, "YES"},
+                                           Confirmation{" yes ", true, "blanks_around"},
+                                           Confirmation{"y", false, "y"}, Confirmation{"Y", false, "Y"},
+                                           Confirmation{"yES", false, "yES"}, Confirmation{"no", false, "no"},
+                                           Confirmation{"", false, "empty"}),
+                         [](const ::testing::TestParamInfo<Confirmation>& param) {
+                           return param.param.name;
+                         });
 
 TEST_F(QorvAppRun, DecliningOneRoleThenCompletingAnother) {
   const auto examples = testing::WorkedExamples();
@@ -243,10 +248,7 @@ TEST_F(QorvAppRun, PressOutsideTheItemsDoesNothingUntilItEntersOne) {
 // The key handler runs after the press in the same pass and starts from no choice.
 TEST_F(QorvAppRun, AKeyInThePassOfAPressCancelsItsChoice) {
   LeaveStartScreen();
-  script()
-      .Poll({ScriptEvent::MouseToCell(19, 35), ScriptEvent::Buttons(1)})
-      .Type("a")
-      .SetMouseButtons(0);
+  script().Poll({ScriptEvent::MouseToCell(19, 35), ScriptEvent::Buttons(1)}).Type("a").SetMouseButtons(0);
   EXPECT_EQ(Run(), platform::kScriptExhausted);
   EXPECT_TRUE(ShowsMenu());
   EXPECT_EQ(ItemAttribute(2), kMenuHighlight);

@@ -12,8 +12,7 @@ using console::ConsoleState;
 constexpr std::int16_t kBlack = 0;
 constexpr std::int16_t kLightGrey = 7;
 
-void WriteAt(ConsoleState& console, std::int16_t row, std::int16_t column,
-             const std::string& text) {
+void WriteAt(ConsoleState& console, std::int16_t row, std::int16_t column, const std::string& text) {
   console::MoveCursor(console, row, column);
   console::WriteLine(console, text);
 }

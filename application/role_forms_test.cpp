@@ -44,9 +44,10 @@ Rows ExpectedFields(const FormStep& step, const std::vector<std::string>& answer
 
 void WriteConfirmation(ConsoleRig& rig, Role role) {
   console::SetColors(rig.console, 0, 7);
-  for (const ScreenWrite& write : std::vector<ScreenWrite>{
-           {8, 31, "So...you want to"}, {9, 30, TextsOf(role).confirmLine}, {10, 34, "(yes/no)"},
-           {18, 13, "yes"}}) {
+  for (const ScreenWrite& write : std::vector<ScreenWrite>{{8, 31, "So...you want to"},
+                                                           {9, 30, TextsOf(role).confirmLine},
+                                                           {10, 34, "(yes/no)"},
+                                                           {18, 13, "yes"}}) {
     console::MoveCursor(rig.console, write.row, write.column);
     console::WriteText(rig.console, write.text);
   }
@@ -74,7 +75,8 @@ TEST_P(FormSteps, EachStepErasesTheOneBefore) {
   EXPECT_EQ(rig.Attribute(9, 31), AttributeOf(0, 7));
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedExamples, FormSteps, ::testing::ValuesIn(testing::WorkedExamples()), testing::TagOfExample);
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, FormSteps, ::testing::ValuesIn(testing::WorkedExamples()),
+                         testing::TagOfExample);
 
 // Each role's form written out in full, step by step, apart from form_tables.cpp: the writes
 // as (row, column) "text" or (row, column) N spaces, then the answer fields as (row, column)
@@ -135,7 +137,12 @@ const WrittenForm kMusicianForm{{
     {R"~((9, 30) 20 spaces; (9, 31) "What's yo' handle?"; (8, 31) 16 spaces; )~"
      R"~((10, 33) 11 spaces; (18, 12) 4 spaces)~",
      "(18, 6) handle"},
-    kArtistForm[1], kArtistForm[2], kArtistForm[3], kArtistForm[4], kArtistForm[5], kArtistForm[6],
+    kArtistForm[1],
+    kArtistForm[2],
+    kArtistForm[3],
+    kArtistForm[4],
+    kArtistForm[5],
+    kArtistForm[6],
     {R"~((8, 33) "How many years"; (9, 33) "have you been"; (10, 35) 8 spaces; )~"
      R"~((10, 34) "composing?"; (18, 14) 4 spaces)~",
      "(18, 14) yearsInRole"},
@@ -160,7 +167,12 @@ const WrittenForm kMusicianForm{{
 
 const WrittenForm kProgrammerForm{{
     kMusicianForm[0],
-    kArtistForm[1], kArtistForm[2], kArtistForm[3], kArtistForm[4], kArtistForm[5], kArtistForm[6],
+    kArtistForm[1],
+    kArtistForm[2],
+    kArtistForm[3],
+    kArtistForm[4],
+    kArtistForm[5],
+    kArtistForm[6],
     {R"~((8, 33) "How many years"; (9, 33) "have you been"; (10, 35) 8 spaces; )~"
      R"~((10, 34) "programming?"; (18, 14) 4 spaces)~",
      "(18, 14) yearsInRole"},
@@ -184,17 +196,25 @@ const WrittenForm kProgrammerForm{{
 }};
 
 constexpr std::array<std::pair<const char*, AnswerSlot>, 19> kSlotNames{{
-    {"handle", &Answers::handle},       {"realName", &Answers::realName},
-    {"age", &Answers::age},             {"birthDate", &Answers::birthDate},
+    {"handle", &Answers::handle},
+    {"realName", &Answers::realName},
+    {"age", &Answers::age},
+    {"birthDate", &Answers::birthDate},
     {"abbreviation", &Answers::abbreviation},
-    {"phone", &Answers::phone},         {"yearsBbs", &Answers::yearsBbs},
+    {"phone", &Answers::phone},
+    {"yearsBbs", &Answers::yearsBbs},
     {"yearsInRole", &Answers::yearsInRole},
-    {"specialty", &Answers::specialty}, {"board1", &Answers::board1},
-    {"board2", &Answers::board2},       {"heardOf1", &Answers::heardOf1},
-    {"heardOf2", &Answers::heardOf2},   {"heardOf3", &Answers::heardOf3},
+    {"specialty", &Answers::specialty},
+    {"board1", &Answers::board1},
+    {"board2", &Answers::board2},
+    {"heardOf1", &Answers::heardOf1},
+    {"heardOf2", &Answers::heardOf2},
+    {"heardOf3", &Answers::heardOf3},
     {"commitment", &Answers::commitment},
-    {"acrostic1", &Answers::acrostic1}, {"acrostic2", &Answers::acrostic2},
-    {"acrostic3", &Answers::acrostic3}, {"acrostic4", &Answers::acrostic4},
+    {"acrostic1", &Answers::acrostic1},
+    {"acrostic2", &Answers::acrostic2},
+    {"acrostic3", &Answers::acrostic3},
+    {"acrostic4", &Answers::acrostic4},
 }};
 
 std::string Cell(std::int16_t row, std::int16_t column) {
@@ -205,11 +225,9 @@ std::string Cell(std::int16_t row, std::int16_t column) {
 std::vector<std::string> Described(const std::vector<ScreenWrite>& writes) {
   std::vector<std::string> described;
   for (const ScreenWrite& write : writes) {
-    const bool blanks =
-        !write.text.empty() && write.text.find_first_not_of(' ') == std::string::npos;
+    const bool blanks = !write.text.empty() && write.text.find_first_not_of(' ') == std::string::npos;
     described.push_back(Cell(write.row, write.column) +
-                        (blanks ? std::to_string(write.text.size()) + " spaces"
-                                : "\"" + write.text + "\""));
+                        (blanks ? std::to_string(write.text.size()) + " spaces" : "\"" + write.text + "\""));
   }
   return described;
 }
@@ -241,9 +259,7 @@ std::vector<std::string> Items(const std::string& list) {
 struct WrittenRole {
   Role role;
   const WrittenForm* form;
-  friend void PrintTo(const WrittenRole& written, std::ostream* out) {
-    *out << TextsOf(written.role).tag;
-  }
+  friend void PrintTo(const WrittenRole& written, std::ostream* out) { *out << TextsOf(written.role).tag; }
 };
 
 class FormTables : public ::testing::TestWithParam<WrittenRole> {};

@@ -18,7 +18,7 @@ using console::ConsoleState;
 constexpr std::string_view kEscape = "\x1B";
 
 constexpr std::array<std::string_view, 3> kRoleItems = {"  apply as artist  ", " apply as musician ",
-                                                      "apply as programmer"};
+                                                        "apply as programmer"};
 
 constexpr std::array<std::pair<std::string_view, Role>, 3> kChosenTexts = {{
     {"apply as artist", Role::artist},
@@ -118,8 +118,7 @@ void BuildMenuScreen(ConsoleState& console, QorvApp& app) {
 
 Role PollRoleMenu(ConsoleState& console, QorvApp& app) {
   Role role = Role::artist;
-  while (!PollPass(console, app, role)) {
-  }
+  while (!PollPass(console, app, role)) {}
   return role;
 }
 

@@ -33,10 +33,12 @@ std::string GeneratedFile() {
     } else {
       for (int i = 0; i < 64'000; ++i) payload.push_back(next());
     }
-    const Bytes record = viewer::testing::FrameBytes({viewer::testing::ChunkBytes(frame % 2 == 0 ? 15 : 16, payload)});
+    const Bytes record =
+        viewer::testing::FrameBytes({viewer::testing::ChunkBytes(frame % 2 == 0 ? 15 : 16, payload)});
     file.insert(file.end(), record.begin(), record.end());
   }
-  const std::string path = (std::filesystem::temp_directory_path() / ("fli-bench-" + std::to_string(::getpid()))).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("fli-bench-" + std::to_string(::getpid()))).string();
   viewer::testing::WriteFile(path, file);
   return path;
 }
@@ -60,7 +62,8 @@ void DecodeLooping(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
     viewer::SeekFile(hardware, handle, second, viewer::SeekMethod::FromStart);
     for (int record = 0; record < header.frameCount; ++record) {
-      if (viewer::ReadFrame(hardware, handle, screen, viewer::PaletteFlag::Clear) != 0) state.SkipWithError("read failed");
+      if (viewer::ReadFrame(hardware, handle, screen, viewer::PaletteFlag::Clear) != 0)
+        state.SkipWithError("read failed");
     }
     frames += header.frameCount;
     benchmark::DoNotOptimize(picture.data());

@@ -32,9 +32,9 @@ class DiscardingHost final : public platform::Host {
   void AwaitInput(Nanoseconds maxWait) override {
     Note();
     const Nanoseconds until = clock_.Monotonic() + maxWait;
-    const timespec at{static_cast<time_t>(until.count() / 1'000'000'000), static_cast<long>(until.count() % 1'000'000'000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
-    }
+    const timespec at{static_cast<time_t>(until.count() / 1'000'000'000),
+                      static_cast<long>(until.count() % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {}
   }
 
   const viewer::Hardware* hardware = nullptr;
@@ -65,7 +65,8 @@ double CpuSeconds() {
 std::string WriteAnimation() {
   viewer::testing::Bytes file = viewer::testing::FliHeaderBytes(kFrames + 1, 5);
   for (int k = 0; k <= kFrames + 1; ++k) {
-    const auto frame = viewer::testing::PixelFrame(static_cast<std::uint16_t>(k), 0, static_cast<std::uint8_t>(k));
+    const auto frame =
+        viewer::testing::PixelFrame(static_cast<std::uint16_t>(k), 0, static_cast<std::uint8_t>(k));
     file.insert(file.end(), frame.begin(), frame.end());
   }
   const auto path = std::filesystem::temp_directory_path() / ("fli-playback-" + std::to_string(::getpid()));
@@ -90,7 +91,8 @@ int main() {
   const Nanoseconds started = host.clock().Monotonic();
   const viewer::FliStatus status = viewer::PlayAnimation(
       engine, path, -1, [&hardware](std::int16_t frame, std::int16_t count, std::int16_t loop) {
-        return static_cast<std::int16_t>(frame < kFrames ? viewer::ContinueUntilKey(hardware, frame, count, loop) : 0);
+        return static_cast<std::int16_t>(
+            frame < kFrames ? viewer::ContinueUntilKey(hardware, frame, count, loop) : 0);
       });
   const double wall = std::chrono::duration<double>(host.clock().Monotonic() - started).count();
   const double cpu = CpuSeconds() - cpuBefore;
@@ -98,7 +100,8 @@ int main() {
 
   std::vector<double> deviations;
   for (std::size_t k = 1; k < host.frameStarts.size(); ++k) {
-    const double units = std::chrono::duration<double>(host.frameStarts[k] - host.frameStarts[k - 1]).count() / kUnitSeconds;
+    const double units =
+        std::chrono::duration<double>(host.frameStarts[k] - host.frameStarts[k - 1]).count() / kUnitSeconds;
     deviations.push_back(std::fabs(units - 325.0));
   }
   if (status != 0 || deviations.size() + 2 < kFrames) {

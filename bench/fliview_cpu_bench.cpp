@@ -33,7 +33,8 @@ double ProcessorSeconds(int pid) {
 }
 
 int WindowPid(const std::string& display) {
-  std::FILE* pipe = popen(("DISPLAY='" + display + "' xdotool search --name '^fliview$' getwindowpid 2>/dev/null").c_str(), "r");
+  std::FILE* pipe = popen(
+      ("DISPLAY='" + display + "' xdotool search --name '^fliview$' getwindowpid 2>/dev/null").c_str(), "r");
   int pid = 0;
   if (pipe != nullptr) {
     if (std::fscanf(pipe, "%d", &pid) != 1) pid = 0;
@@ -58,13 +59,15 @@ bool ShowsPrompt(const e2e::EmulatedTerminal& screen) {
 }  // namespace
 
 int main() {
-  const std::filesystem::path corpus = std::filesystem::path(QORV_SOURCE_ROOT) / ".." / "shared" / "corpus" / "a.fli";
+  const std::filesystem::path corpus =
+      std::filesystem::path(QORV_SOURCE_ROOT) / ".." / "shared" / "corpus" / "a.fli";
   std::optional<platform::window::VirtualDisplay> display = platform::window::VirtualDisplay::Start();
   if (!display || !std::filesystem::exists(corpus)) {
     std::puts("fliview_cpu_bench: skipped (needs Xvfb and ../shared/corpus/a.fli)");
     return 0;
   }
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("fliview_cpu_bench_" + std::to_string(getpid()));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("fliview_cpu_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   std::filesystem::copy(std::filesystem::path(QORV_SOURCE_ROOT) / "kit" / "play.dat", folder / "play.dat");
   std::filesystem::copy(corpus, folder / "a.fli");

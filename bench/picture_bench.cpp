@@ -32,13 +32,9 @@ struct Animation {
 };
 
 // A speed unit is 65/256 of a BIOS tick, which is 65,536 cycles of 1,193,182 Hz.
-double SecondsPerFrame(std::int16_t speed) {
-  return speed * 65.0 / 256.0 * 65536.0 / 1193182.0;
-}
+double SecondsPerFrame(std::int16_t speed) { return speed * 65.0 / 256.0 * 65536.0 / 1193182.0; }
 
-Frame Capture(const platform::Machine& machine) {
-  return {machine.vga.picture(), machine.vga.dac.colors()};
-}
+Frame Capture(const platform::Machine& machine) { return {machine.vga.picture(), machine.vga.dac.colors()}; }
 
 Animation Decode(const std::string& path) {
   platform::Machine machine;
@@ -61,8 +57,7 @@ Animation Decode(const std::string& path) {
 }
 
 const Animation& CorpusAnimation() {
-  static const Animation animation =
-      Decode(std::string(QORV_SOURCE_ROOT) + "/../shared/corpus/a.fli");
+  static const Animation animation = Decode(std::string(QORV_SOURCE_ROOT) + "/../shared/corpus/a.fli");
   return animation;
 }
 
@@ -84,8 +79,8 @@ void BM_ChangedCells(benchmark::State& state, ColorDepth depth) {
   if (!Usable(state, animation)) return;
   DrawnPicture drawn;
   std::string out;
-  platform::picture::RenderPicture(animation.frames[0].picture, animation.frames[0].dac,
-                                   kTerminal, depth, drawn, out);
+  platform::picture::RenderPicture(animation.frames[0].picture, animation.frames[0].dac, kTerminal, depth,
+                                   drawn, out);
   std::size_t next = 1;
   double bytes = 0;
   double frames = 0;

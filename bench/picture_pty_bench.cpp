@@ -125,9 +125,10 @@ bool Play(const std::filesystem::path& folder, bool trueColor) {
   std::printf("fliview on a 160x50 terminal, %s:\n", depth);
   std::printf("  intro (play.dat)  %9.0f bytes/s  %6.2f %% of one processor\n", intro.bytesPerSecond,
               intro.processorPercent);
-  std::printf("  a.fli, one loop   %9.0f bytes/s  %6.2f %% of one processor  (targets: under 30,000 "
-              "bytes/s, under 10 %%)\n",
-              playing.bytesPerSecond, playing.processorPercent);
+  std::printf(
+      "  a.fli, one loop   %9.0f bytes/s  %6.2f %% of one processor  (targets: under 30,000 "
+      "bytes/s, under 10 %%)\n",
+      playing.bytesPerSecond, playing.processorPercent);
   std::printf("  exit status       %d\n", status && status->exited ? status->code : -1);
   return true;
 }

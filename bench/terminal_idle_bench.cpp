@@ -59,8 +59,7 @@ int main() {
   close(result[1]);
   char buffer[4096];
   pollfd fd{master, POLLIN, 0};
-  while (poll(&fd, 1, 1000) >= 0 && read(master, buffer, sizeof buffer) > 0) {
-  }
+  while (poll(&fd, 1, 1000) >= 0 && read(master, buffer, sizeof buffer) > 0) {}
   const ssize_t got = read(result[0], buffer, sizeof buffer - 1);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -73,7 +72,9 @@ int main() {
   unsigned long long polls = 0;
   std::sscanf(buffer, "%lf %lf %llu", &cpu, &wall, &polls);
   const double percent = 100 * cpu / wall;
-  std::printf("idle key poll: %.1f s waited, %llu polls, %.1f ms of processor = %.3f%% of one processor (budget 1%%: %s)\n",
-              wall, polls, cpu * 1000, percent, percent < 1.0 ? "met" : "OVER");
+  std::printf(
+      "idle key poll: %.1f s waited, %llu polls, %.1f ms of processor = %.3f%% of one processor (budget 1%%: "
+      "%s)\n",
+      wall, polls, cpu * 1000, percent, percent < 1.0 ? "met" : "OVER");
   return 0;
 }

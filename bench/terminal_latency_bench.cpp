@@ -48,8 +48,9 @@ int main() {
   probe->WaitExit();
   const double median = Percentile(latencies, 0.5);
   const double p99 = Percentile(latencies, 0.99);
-  std::printf("key to screen over %d keys: median %.3f ms, p99 %.3f ms, max %.3f ms (budget 2 ms / 5 ms: %s)\n",
-              kKeys, median, p99, *std::max_element(latencies.begin(), latencies.end()),
-              median < 2.0 && p99 < 5.0 ? "met" : "OVER");
+  std::printf(
+      "key to screen over %d keys: median %.3f ms, p99 %.3f ms, max %.3f ms (budget 2 ms / 5 ms: %s)\n",
+      kKeys, median, p99, *std::max_element(latencies.begin(), latencies.end()),
+      median < 2.0 && p99 < 5.0 ? "met" : "OVER");
   return 0;
 }

@@ -71,7 +71,8 @@ Frame KitFrame(const std::string& name) {
   Frame frame;
   frame.cursor.visible = false;
   for (int row = 1; row <= platform::kTextRows; ++row) {
-    for (int column = 1; column <= platform::kTextColumns; ++column) frame.At(row, column) = machine.screen.At(row, column);
+    for (int column = 1; column <= platform::kTextColumns; ++column)
+      frame.At(row, column) = machine.screen.At(row, column);
   }
   return frame;
 }
@@ -99,7 +100,9 @@ void FullScreen(benchmark::State& state, const Frame& frame) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-void BM_FullScreenKitScreen(benchmark::State& state, const std::string& name) { FullScreen(state, KitFrame(name)); }
+void BM_FullScreenKitScreen(benchmark::State& state, const std::string& name) {
+  FullScreen(state, KitFrame(name));
+}
 void BM_FullScreenAnsiArt(benchmark::State& state) { FullScreen(state, ArtFrame()); }
 void BM_FullScreenEveryCellNewColour(benchmark::State& state) { FullScreen(state, EveryCellNewColour()); }
 

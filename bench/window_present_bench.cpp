@@ -27,7 +27,8 @@ void PresentChangedPicture(benchmark::State& state) {
   platform::Vga vga;
   vga.SetGraphicsAvailable(true);
   vga.SetMode(platform::kGraphicsMode);
-  for (int i = 0; i < platform::kPictureBytes; ++i) vga.picture()[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
+  for (int i = 0; i < platform::kPictureBytes; ++i)
+    vga.picture()[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
   platform::Keyboard keyboard;
   window->Present(vga);
   window->PumpEvents(keyboard);

@@ -54,7 +54,8 @@ void AddRow(ConsoleState& console, LineView& view) {
 std::size_t FirstDifference(std::string_view now, std::string_view shown) {
   const std::size_t common = std::min(now.size(), shown.size());
   if (now.substr(0, common) == shown.substr(0, common)) return common;
-  return static_cast<std::size_t>(std::mismatch(now.begin(), now.end(), shown.begin(), shown.end()).first - now.begin());
+  return static_cast<std::size_t>(std::mismatch(now.begin(), now.end(), shown.begin(), shown.end()).first -
+                                  now.begin());
 }
 
 // Redraws the line from its first changed byte and blanks the cells it no longer covers.
@@ -62,7 +63,8 @@ void Show(ConsoleState& console, LineView& view, const EditState& state) {
   while (Capacity(view) <= state.position || Capacity(view) < state.line.size()) AddRow(console, view);
   const std::string_view now = state.line;
   const std::size_t changed = FirstDifference(now, view.shown);
-  for (std::size_t i = changed; i < now.size(); ++i) PutCell(console, CellOf(view, i), static_cast<std::uint8_t>(now[i]));
+  for (std::size_t i = changed; i < now.size(); ++i)
+    PutCell(console, CellOf(view, i), static_cast<std::uint8_t>(now[i]));
   for (std::size_t i = now.size(); i < view.shown.size(); ++i) PutCell(console, CellOf(view, i), 32);
   view.shown = state.line;
 }

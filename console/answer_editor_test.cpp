@@ -104,7 +104,13 @@ TEST(ReadAnswerTest, AWrappedLineEditedAcrossItsRows) {
   ConsoleRig rig;
   ClearScreen(rig.console);
   MoveCursor(rig.console, 10, 71);
-  rig.host.Type("0123456789abc").Press(kHome).Press(kInsert).Type("XY").Press(kEnd).Press(kBackspace).Press(kEnter);
+  rig.host.Type("0123456789abc")
+      .Press(kHome)
+      .Press(kInsert)
+      .Type("XY")
+      .Press(kEnd)
+      .Press(kBackspace)
+      .Press(kEnter);
   EXPECT_EQ(Read(rig), "XY0123456789ab");
   EXPECT_EQ(CellsAt(rig, 10, 71, 10), "XY01234567");
   EXPECT_EQ(rig.Row(11), "89ab");
@@ -236,8 +242,10 @@ TEST(ReadAnswerTest, KeysTypedAheadAfterEnterAreForTheNextReading) {
 TEST(ReadAnswerTest, RefusedKeysBeepAndIgnoredKeysDoNot) {
   ConsoleRig rig;
   ClearScreen(rig.console);
+  // clang-format off
   rig.host.Type("a").Press(kUp).Press(kF1).Press(KeyForCharacter(10)).Press(KeyForCharacter(7))
       .Press(platform::FunctionKey(3, true)).Press(kEnter);
+  // clang-format on
   EXPECT_EQ(Read(rig), "a");
   EXPECT_EQ(rig.Beeps(), 3);
   EXPECT_EQ(rig.Row(1), "a");

@@ -19,7 +19,8 @@ AnswerResult QuotedAnswer(std::string_view line, std::size_t quote) {
 
 AnswerResult PlainAnswer(std::string_view line, std::size_t start) {
   const std::size_t comma = line.find(',', start);
-  std::string_view answer = line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+  std::string_view answer =
+      line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
   const std::size_t last = answer.find_last_not_of(' ');
   answer = last == std::string_view::npos ? std::string_view{} : answer.substr(0, last + 1);
   return {comma == std::string_view::npos, std::string(answer)};

@@ -47,7 +47,8 @@ void PutCell(ConsoleState& console, CellPosition cell, std::uint8_t code) {
 void LineEnd(ConsoleState& console) {
   const Viewport viewport = ViewportOf(console);
   const LineEndStep step = LineEndFrom(console.cursorRow, viewport);
-  if (step.scrolls) console.machine.screen.ScrollUp(viewport.top, viewport.bottom, {32, CurrentAttribute(console)});
+  if (step.scrolls)
+    console.machine.screen.ScrollUp(viewport.top, viewport.bottom, {32, CurrentAttribute(console)});
   SetCursor(console, {step.row, 1});
 }
 
@@ -91,7 +92,8 @@ void ResetTextViewport(ConsoleState& console) {
 }
 
 void MoveCursor(ConsoleState& console, std::int16_t row, std::int16_t column, Where where) {
-  if (!RowAccepted(console, row) || column < 1 || column > kLastColumn) Fail(console, "Illegal function call", where);
+  if (!RowAccepted(console, row) || column < 1 || column > kLastColumn)
+    Fail(console, "Illegal function call", where);
   SetCursor(console, {row, column});
 }
 
@@ -104,7 +106,8 @@ void SetColors(ConsoleState& console, std::int16_t foreground, std::int16_t back
 }
 
 std::int16_t CharAt(ConsoleState& console, std::int16_t row, std::int16_t column, Where where) {
-  if (row < 1 || row > kLastRow || column < 1 || column > kLastColumn) Fail(console, "Illegal function call", where);
+  if (row < 1 || row > kLastRow || column < 1 || column > kLastColumn)
+    Fail(console, "Illegal function call", where);
   const std::uint8_t code = console.machine.screen.At(row, column).code;
   return code == 0 ? 32 : code;
 }

@@ -82,7 +82,8 @@ void WriteText(ConsoleState& console, const std::string& text, Where where = Whe
 void WriteLine(ConsoleState& console, const std::string& text, Where where = Where::current());
 void ReadAnswer(ConsoleState& console, std::string& answer, Where where = Where::current());
 std::string PollKey(ConsoleState& console);
-std::int16_t CharAt(ConsoleState& console, std::int16_t row, std::int16_t column, Where where = Where::current());
+std::int16_t CharAt(ConsoleState& console, std::int16_t row, std::int16_t column,
+                    Where where = Where::current());
 void RunCommand(ConsoleState& console, const std::string& command, Where where = Where::current());
 void OpenRecordFile(ConsoleState& console, const std::string& name, Where where = Where::current());
 void WriteRecordLine(ConsoleState& console, const std::string& text, Where where = Where::current());

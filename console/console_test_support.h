@@ -20,7 +20,8 @@ namespace console::testing {
 // what the user saw while the program waited.
 class WatchingHost final : public platform::Host {
  public:
-  WatchingHost(platform::Machine& machine, platform::ScriptedHost& inner) : machine_(machine), inner_(inner) {}
+  WatchingHost(platform::Machine& machine, platform::ScriptedHost& inner)
+      : machine_(machine), inner_(inner) {}
   const platform::Clock& clock() const override { return inner_.clock(); }
   void Present() override { inner_.Present(); }
   void AwaitInput(platform::Nanoseconds maxWait) override {
@@ -71,7 +72,8 @@ inline int RowStartingWith(const ConsoleRig& rig, std::string_view prefix) {
 
 // Runs `body`, which must end the run with the failure report of `message`; a key for the
 // report's key wait comes after its pause. The row of the message line.
-inline int ExpectFailure(ConsoleRig& rig, const std::function<void(ConsoleState&)>& body, std::string_view message) {
+inline int ExpectFailure(ConsoleRig& rig, const std::function<void(ConsoleState&)>& body,
+                         std::string_view message) {
   rig.host.After(std::chrono::seconds(1)).Press(platform::keys::kEnter);
   EXPECT_EQ(rig.Run(body), 0) << message;
   const int row = RowStartingWith(rig, std::string(message) + " in module QORVAPP  at address ");

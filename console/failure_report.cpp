@@ -60,7 +60,8 @@ void WaitForAnyKey(ConsoleState& console) {
 std::string AddressCode(const Where& where) {
   const std::uint32_t hash = Fnv1a(std::to_string(where.line()), Fnv1a(BaseName(where.file_name())));
   char code[10];
-  std::snprintf(code, sizeof code, "%04X:%04X", static_cast<unsigned>(hash >> 16), static_cast<unsigned>(hash & 0xFFFF));
+  std::snprintf(code, sizeof code, "%04X:%04X", static_cast<unsigned>(hash >> 16),
+                static_cast<unsigned>(hash & 0xFFFF));
   return code;
 }
 

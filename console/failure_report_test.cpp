@@ -46,7 +46,10 @@ TEST(FailureReportTest, KeysTypedAheadAndDuringThePauseAreDiscarded) {
   ClearScreen(rig.console);
   rig.machine.keyboard.Push(platform::KeyForCharacter('t'));
   // 'p' comes during the 200 ms pause, 'q' as it ends, Enter after it.
-  rig.host.After(150ms).Press(platform::KeyForCharacter('p')).After(50ms).Press(platform::KeyForCharacter('q'));
+  rig.host.After(150ms)
+      .Press(platform::KeyForCharacter('p'))
+      .After(50ms)
+      .Press(platform::KeyForCharacter('q'));
   rig.host.After(50ms).Press(kEnter).Press(platform::KeyForCharacter('z'));
   EXPECT_EQ(rig.Run([&](ConsoleState& console) { MoveCursor(console, 1, 0); }), 0);
   EXPECT_FALSE(rig.host.ScriptDone());  // Enter, not 'p' or 'q', ended the key wait
@@ -78,11 +81,11 @@ TEST(FailureReportTest, RedirectedOutputTakesTheReportAsPlainBytes) {
 
 TEST(FailureReportTest, IllegalFunctionCalls) {
   const std::function<void(ConsoleState&)> calls[] = {
-      [](ConsoleState& c) { MoveCursor(c, 26, 1); },   [](ConsoleState& c) { MoveCursor(c, 1, 0); },
-      [](ConsoleState& c) { MoveCursor(c, 1, 81); },   [](ConsoleState& c) { MoveCursor(c, 0, 1); },
-      [](ConsoleState& c) { SetColors(c, 32, 0); },    [](ConsoleState& c) { SetColors(c, -1, 0); },
-      [](ConsoleState& c) { SetColors(c, 0, 16); },    [](ConsoleState& c) { CharAt(c, 26, 1); },
-      [](ConsoleState& c) { CharAt(c, 1, 81); },       [](ConsoleState& c) { CharAt(c, 0, 0); },
+      [](ConsoleState& c) { MoveCursor(c, 26, 1); }, [](ConsoleState& c) { MoveCursor(c, 1, 0); },
+      [](ConsoleState& c) { MoveCursor(c, 1, 81); }, [](ConsoleState& c) { MoveCursor(c, 0, 1); },
+      [](ConsoleState& c) { SetColors(c, 32, 0); },  [](ConsoleState& c) { SetColors(c, -1, 0); },
+      [](ConsoleState& c) { SetColors(c, 0, 16); },  [](ConsoleState& c) { CharAt(c, 26, 1); },
+      [](ConsoleState& c) { CharAt(c, 1, 81); },     [](ConsoleState& c) { CharAt(c, 0, 0); },
   };
   for (const auto& call : calls) {
     ConsoleRig rig;
@@ -94,12 +97,15 @@ TEST(FailureReportTest, IllegalFunctionCalls) {
 TEST(FailureReportTest, TextStorageThatCannotBeHadIsOutOfStringSpace) {
   ConsoleRig rig;
   ClearScreen(rig.console);
-  ExpectFailure(rig, [](ConsoleState& console) {
-    WithStringSpace(console, Where::current(), [] {
-      std::string text;
-      text.resize(text.max_size() + 1);
-    });
-  }, "Out of string space");
+  ExpectFailure(
+      rig,
+      [](ConsoleState& console) {
+        WithStringSpace(console, Where::current(), [] {
+          std::string text;
+          text.resize(text.max_size() + 1);
+        });
+      },
+      "Out of string space");
 }
 
 bool IsAddressForm(const std::string& code) {

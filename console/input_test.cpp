@@ -12,14 +12,16 @@ using testing::ConsoleRig;
 
 TEST(KeyTextTest, CharacterOrZeroAndScanCode) {
   const std::pair<platform::KeyCode, std::string> cases[] = {
+      // clang-format off
       {kEnter, "\r"},           {kEscape, "\x1b"},          {kBackspace, "\x08"},
       {platform::KeyForCharacter('a'), "a"},                {kHome, std::string("\0G", 2)},
       {kUp, std::string("\0H", 2)},                         {kPageUp, std::string("\0I", 2)},
       {kLeft, std::string("\0K", 2)},                       {kRight, std::string("\0M", 2)},
       {kEnd, std::string("\0O", 2)},                        {kDown, std::string("\0P", 2)},
       {kPageDown, std::string("\0Q", 2)},                   {kF1, std::string("\0;", 2)},
+      // clang-format on
       {platform::MakeKey(0x48, 0xE0), std::string("\0H", 2)},  // the separate cursor block
-      {platform::MakeKey(0, 0xE0), "\xE0"},                 // Alt+224 on the keypad
+      {platform::MakeKey(0, 0xE0), "\xE0"},                    // Alt+224 on the keypad
   };
   for (const auto& [key, text] : cases) EXPECT_EQ(KeyText(key), text) << std::hex << key;
 }

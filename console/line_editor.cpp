@@ -14,17 +14,17 @@ EditAction ActionOfCharacter(std::uint8_t character) {
     case 9: return EditAction::Tab;
     case 27: return EditAction::Erase;
     case 3: return EditAction::Break;
-    case 2: return EditAction::WordLeft;      // Ctrl+B
-    case 6: return EditAction::WordRight;     // Ctrl+F
-    case 11: return EditAction::Home;         // Ctrl+K
-    case 14: return EditAction::End;          // Ctrl+N
-    case 5: return EditAction::DeleteToEnd;   // Ctrl+E
-    case 21: return EditAction::Erase;        // Ctrl+U
-    case 18: return EditAction::ToggleInsert; // Ctrl+R
-    case 10: return EditAction::Ignore;       // Ctrl+J
-    case 7:                                   // Ctrl+G
-    case 12:                                  // Ctrl+L
-    case 20:                                  // Ctrl+T and codes 28-31 have no editing role here
+    case 2: return EditAction::WordLeft;       // Ctrl+B
+    case 6: return EditAction::WordRight;      // Ctrl+F
+    case 11: return EditAction::Home;          // Ctrl+K
+    case 14: return EditAction::End;           // Ctrl+N
+    case 5: return EditAction::DeleteToEnd;    // Ctrl+E
+    case 21: return EditAction::Erase;         // Ctrl+U
+    case 18: return EditAction::ToggleInsert;  // Ctrl+R
+    case 10: return EditAction::Ignore;        // Ctrl+J
+    case 7:                                    // Ctrl+G
+    case 12:                                   // Ctrl+L
+    case 20:                                   // Ctrl+T and codes 28-31 have no editing role here
     case 28:
     case 29:
     case 30:
@@ -34,7 +34,8 @@ EditAction ActionOfCharacter(std::uint8_t character) {
 }
 
 bool IsFunctionKey(std::uint8_t scan) {
-  return (scan >= platform::ScanOf(platform::keys::kF1) && scan <= platform::ScanOf(platform::keys::kF1) + 9) ||
+  return (scan >= platform::ScanOf(platform::keys::kF1) &&
+          scan <= platform::ScanOf(platform::keys::kF1) + 9) ||
          scan == platform::ScanOf(platform::keys::kF11) || scan == platform::ScanOf(platform::keys::kF12);
 }
 
@@ -141,8 +142,10 @@ EditResult Move(EditState& state, EditAction action) {
     case EditAction::Right: return MoveRight(state);
     case EditAction::Home: state.position = 0; return EditResult::Edited;
     case EditAction::End: state.position = state.line.size(); return EditResult::Edited;
+    // clang-format off
     case EditAction::WordLeft: state.position = PreviousWordStart(state.line, state.position); return EditResult::Edited;
     case EditAction::WordRight: state.position = NextWordStart(state.line, state.position); return EditResult::Edited;
+    // clang-format on
     default: return EditResult::Edited;
   }
 }
@@ -158,7 +161,9 @@ EditKey ClassifyKey(platform::KeyCode key) {
   return {action, action == EditAction::Character ? static_cast<char>(character) : '\0'};
 }
 
-bool WritesCharacters(EditAction action) { return action == EditAction::Character || action == EditAction::Tab; }
+bool WritesCharacters(EditAction action) {
+  return action == EditAction::Character || action == EditAction::Tab;
+}
 
 EditResult ApplyKey(EditState& state, EditKey key) {
   if (SwitchesInsertOff(key.action)) state.insert = false;
@@ -171,7 +176,10 @@ EditResult ApplyKey(EditState& state, EditKey key) {
       if (state.position < state.line.size()) state.line.erase(state.position, 1);
       return EditResult::Edited;
     case EditAction::DeleteToEnd: state.line.resize(state.position); return EditResult::Edited;
-    case EditAction::Erase: state.line.clear(); state.position = 0; return EditResult::Edited;
+    case EditAction::Erase:
+      state.line.clear();
+      state.position = 0;
+      return EditResult::Edited;
     case EditAction::ToggleInsert: state.insert = !state.insert; return EditResult::Edited;
     default: return Move(state, key.action);
   }

@@ -21,8 +21,8 @@ struct EditState {
 };
 
 enum class EditAction {
-  Character,     // written at the edit position
-  Tab,           // blanks up to the next multiple of 8
+  Character,  // written at the edit position
+  Tab,        // blanks up to the next multiple of 8
   Enter,
   Backspace,
   Delete,
@@ -35,9 +35,9 @@ enum class EditAction {
   DeleteToEnd,
   Erase,
   ToggleInsert,
-  Break,         // Ctrl+C or Ctrl+Break
-  Ignore,        // the line and the position stay; no beep
-  Refuse,        // the line and the position stay; a beep
+  Break,   // Ctrl+C or Ctrl+Break
+  Ignore,  // the line and the position stay; no beep
+  Refuse,  // the line and the position stay; a beep
 };
 
 struct EditKey {

@@ -17,6 +17,7 @@ TEST(ClassifyKeyTest, KeysAndTheirControlCharacterEquivalents) {
     EditAction action;
   };
   const Case cases[] = {
+      // clang-format off
       {kEnter, EditAction::Enter},          {kBackspace, EditAction::Backspace},
       {kTab, EditAction::Tab},              {kEscape, EditAction::Erase},
       {kDelete, EditAction::Delete},        {kInsert, EditAction::ToggleInsert},
@@ -24,25 +25,28 @@ TEST(ClassifyKeyTest, KeysAndTheirControlCharacterEquivalents) {
       {kHome, EditAction::Home},            {kEnd, EditAction::End},
       {kCtrlLeft, EditAction::WordLeft},    {kCtrlRight, EditAction::WordRight},
       {kCtrlEnd, EditAction::DeleteToEnd},  {kCtrlBreak, EditAction::Break},
+      // clang-format on
       {KeyForCharacter(3), EditAction::Break},
-      {KeyForCharacter(2), EditAction::WordLeft},      // Ctrl+B
-      {KeyForCharacter(6), EditAction::WordRight},     // Ctrl+F
-      {KeyForCharacter(11), EditAction::Home},         // Ctrl+K
-      {KeyForCharacter(14), EditAction::End},          // Ctrl+N
-      {KeyForCharacter(5), EditAction::DeleteToEnd},   // Ctrl+E
-      {KeyForCharacter(21), EditAction::Erase},        // Ctrl+U
-      {KeyForCharacter(18), EditAction::ToggleInsert}, // Ctrl+R
-      {KeyForCharacter(10), EditAction::Ignore},       // Ctrl+J
-      {KeyForCharacter(7), EditAction::Refuse},        // Ctrl+G
-      {KeyForCharacter(12), EditAction::Refuse},       // Ctrl+L
-      {KeyForCharacter(20), EditAction::Refuse},       // Ctrl+T, not named
+      {KeyForCharacter(2), EditAction::WordLeft},       // Ctrl+B
+      {KeyForCharacter(6), EditAction::WordRight},      // Ctrl+F
+      {KeyForCharacter(11), EditAction::Home},          // Ctrl+K
+      {KeyForCharacter(14), EditAction::End},           // Ctrl+N
+      {KeyForCharacter(5), EditAction::DeleteToEnd},    // Ctrl+E
+      {KeyForCharacter(21), EditAction::Erase},         // Ctrl+U
+      {KeyForCharacter(18), EditAction::ToggleInsert},  // Ctrl+R
+      {KeyForCharacter(10), EditAction::Ignore},        // Ctrl+J
+      {KeyForCharacter(7), EditAction::Refuse},         // Ctrl+G
+      {KeyForCharacter(12), EditAction::Refuse},        // Ctrl+L
+      {KeyForCharacter(20), EditAction::Refuse},        // Ctrl+T, not named
       {KeyForCharacter(28), EditAction::Refuse},
+      // clang-format off
       {kF1, EditAction::Ignore},            {platform::FunctionKey(10, false), EditAction::Ignore},
       {kF11, EditAction::Ignore},           {kF12, EditAction::Ignore},
       {kShiftF1, EditAction::Refuse},       {kShiftF12, EditAction::Refuse},
       {kUp, EditAction::Refuse},            {kDown, EditAction::Refuse},
       {kPageUp, EditAction::Refuse},        {kPageDown, EditAction::Refuse},
       {kCtrlHome, EditAction::Refuse},      {platform::AltKeyForLetter('a'), EditAction::Refuse},
+      // clang-format on
       {platform::MakeKey(0x4B, 0xE0), EditAction::Left},  // the enhanced keyboard's cursor block
   };
   for (const Case& c : cases) {
@@ -107,7 +111,11 @@ TEST(LineEditorTest, KeysEditTheLine) {
       {"word left over punctuation", "ab, -cd", {kCtrlLeft, kCtrlLeft}, "ab, -cd", 0},
       {"word right", "one two", {kHome, kCtrlRight, x}, "one Xwo", 5},
       {"word right without a next word", "one --", {kHome, kCtrlRight}, "one --", 6},
-      {"ctrl+b and ctrl+f", "one two", {KeyForCharacter(2), KeyForCharacter(2), KeyForCharacter(6)}, "one two", 4},
+      {"ctrl+b and ctrl+f",
+       "one two",
+       {KeyForCharacter(2), KeyForCharacter(2), KeyForCharacter(6)},
+       "one two",
+       4},
       {"ctrl+k and ctrl+n", "abc", {KeyForCharacter(11), x, KeyForCharacter(14), x}, "XbcX", 4},
       {"ctrl+e", "abc", {kLeft, KeyForCharacter(5)}, "ab", 2},
       {"ctrl+r inserts", "abc", {kHome, KeyForCharacter(18), x}, "Xabc", 1},

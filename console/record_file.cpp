@@ -28,7 +28,8 @@ DosError ApplyPendingEmptying(ConsoleState& console) {
   record.pendingEmptying = false;
   const platform::dos::SeekResult end = console.files.Seek(record.handle, 0, platform::dos::SeekOrigin::End);
   if (end.error != DosError::None || end.position == 0) return DosError::None;
-  const platform::dos::SeekResult start = console.files.Seek(record.handle, 0, platform::dos::SeekOrigin::Start);
+  const platform::dos::SeekResult start =
+      console.files.Seek(record.handle, 0, platform::dos::SeekOrigin::Start);
   return start.error != DosError::None ? start.error : console.files.Truncate(record.handle);
 }
 
@@ -51,7 +52,8 @@ void Append(ConsoleState& console, std::span<const std::uint8_t> bytes, Where wh
     record.used += taken;
     bytes = bytes.subspan(taken);
     if (record.used < RecordFile::kBufferSize) continue;
-    if (const DosError error = WriteOutBuffer(console); error != DosError::None) FailClosed(console, error, where);
+    if (const DosError error = WriteOutBuffer(console); error != DosError::None)
+      FailClosed(console, error, where);
   }
 }
 
@@ -84,7 +86,8 @@ void WriteRecordLine(ConsoleState& console, const std::string& text, Where where
 
 void CloseRecordFile(ConsoleState& console, Where where) {
   if (!console.record.open) return;
-  if (const DosError error = WriteOutBuffer(console); error != DosError::None) FailClosed(console, error, where);
+  if (const DosError error = WriteOutBuffer(console); error != DosError::None)
+    FailClosed(console, error, where);
   const DosError closed = console.files.Close(console.record.handle);
   console.record = RecordFile{};
   if (closed != DosError::None) Fail(console, std::string(FileErrorMessage(closed)), where);

@@ -98,17 +98,21 @@ TEST_F(RecordFileTest, OpenFailuresGiveTheirMessages) {
   for (const Case& c : cases) {
     ConsoleRig rig;
     ClearScreen(rig.console);
-    ExpectFailure(rig, [&](ConsoleState& console) { OpenRecordFile(console, c.name); }, c.message);
+    ExpectFailure(
+        rig, [&](ConsoleState& console) { OpenRecordFile(console, c.name); }, c.message);
     EXPECT_EQ(rig.files.OpenCount(), 0) << c.message;
   }
 }
 
 TEST_F(RecordFileTest, ASecondOpenFailsAndTheFirstFileKeepsItsLines) {
-  ExpectFailure(rig_, [&](ConsoleState& console) {
-    OpenRecordFile(console, PathOf("qorv.art"));
-    WriteRecordLine(console, "kept");
-    OpenRecordFile(console, PathOf("qorv.mus"));
-  }, "File already open");
+  ExpectFailure(
+      rig_,
+      [&](ConsoleState& console) {
+        OpenRecordFile(console, PathOf("qorv.art"));
+        WriteRecordLine(console, "kept");
+        OpenRecordFile(console, PathOf("qorv.mus"));
+      },
+      "File already open");
   EXPECT_EQ(Contents("qorv.art"), "\"kept\"\r\n");
   EXPECT_FALSE(fs::exists(PathOf("qorv.mus")));
 }
@@ -118,11 +122,13 @@ TEST_F(RecordFileTest, NoFreeHandleIsTooManyFiles) {
     Put("f" + std::to_string(i), "");
     ASSERT_EQ(rig_.files.OpenReadOnly(PathOf("f" + std::to_string(i))).error, DosError::None);
   }
-  ExpectFailure(rig_, [&](ConsoleState& console) { OpenRecordFile(console, PathOf("qorv.art")); }, "Too many files");
+  ExpectFailure(
+      rig_, [&](ConsoleState& console) { OpenRecordFile(console, PathOf("qorv.art")); }, "Too many files");
 }
 
 TEST_F(RecordFileTest, WritingWithNoFileOpenIsBadFileNumber) {
-  ExpectFailure(rig_, [&](ConsoleState& console) { WriteRecordLine(console, "x"); }, "Bad file name or number");
+  ExpectFailure(
+      rig_, [&](ConsoleState& console) { WriteRecordLine(console, "x"); }, "Bad file name or number");
 }
 
 TEST_F(RecordFileTest, ASocketIsADeviceThatIsNotThere) {
@@ -132,7 +138,8 @@ TEST_F(RecordFileTest, ASocketIsADeviceThatIsNotThere) {
   address.sun_family = AF_UNIX;
   name.copy(address.sun_path, sizeof address.sun_path - 1);
   ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ExpectFailure(rig_, [&](ConsoleState& console) { OpenRecordFile(console, name); }, "Device unavailable");
+  ExpectFailure(
+      rig_, [&](ConsoleState& console) { OpenRecordFile(console, name); }, "Device unavailable");
   close(fd);
 }
 
@@ -141,12 +148,15 @@ TEST_F(RecordFileTest, DiskFullClosesTheFileFirstAndLosesItsBuffer) {
     ConsoleRig rig;
     ClearScreen(rig.console);
     int openAtMessage = -1;
-    ExpectFailure(rig, [&](ConsoleState& console) {
-      OpenRecordFile(console, "/dev/full");
-      for (int i = 0; i < lines; ++i) WriteRecordLine(console, std::string(96, 'x'));
-      openAtMessage = rig.files.OpenCount();
-      CloseRecordFile(console);
-    }, "Disk full");
+    ExpectFailure(
+        rig,
+        [&](ConsoleState& console) {
+          OpenRecordFile(console, "/dev/full");
+          for (int i = 0; i < lines; ++i) WriteRecordLine(console, std::string(96, 'x'));
+          openAtMessage = rig.files.OpenCount();
+          CloseRecordFile(console);
+        },
+        "Disk full");
     EXPECT_EQ(rig.files.OpenCount(), 0);
     EXPECT_FALSE(rig.console.record.open);
     EXPECT_EQ(openAtMessage, lines == 1 ? 1 : -1);
@@ -177,12 +187,14 @@ TEST_F(RecordFileTest, EveryEndOfTheRunWritesTheBufferOut) {
 
 TEST(FileErrorMessageTest, EveryErrorKindHasItsMessage) {
   const std::pair<DosError, std::string_view> cases[] = {
+      // clang-format off
       {DosError::PathNotFound, "Path not found"},       {DosError::FileNotFound, "Path not found"},
       {DosError::AccessDenied, "Path/File access error"}, {DosError::SharingViolation, "Permission denied"},
       {DosError::TooManyFiles, "Too many files"},       {DosError::InvalidHandle, "Bad file name or number"},
       {DosError::DiskFull, "Disk full"},                {DosError::WriteProtected, "Permission denied"},
       {DosError::NotReady, "Disk not ready"},           {DosError::UnknownMedia, "Disk-media error"},
       {DosError::WriteFault, "Device fault"},           {DosError::NoSuchUnit, "Device unavailable"},
+      // clang-format on
       {DosError::IoError, "Device I/O error"},
   };
   for (const auto& [error, message] : cases) EXPECT_EQ(FileErrorMessage(error), message) << message;

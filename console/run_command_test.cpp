@@ -100,8 +100,9 @@ TEST_F(RunCommandTest, ACommandOf124BytesRunsAndOneOf125Fails) {
   ClearScreen(rig.console);
   RunCommand(rig.console, "echo " + std::string(119, 'x'));
   EXPECT_EQ(rig.Row(1), std::string(80, 'x'));
-  ExpectFailure(rig, [](ConsoleState& console) { RunCommand(console, "echo " + std::string(120, 'x')); },
-                "Illegal function call");
+  ExpectFailure(
+      rig, [](ConsoleState& console) { RunCommand(console, "echo " + std::string(120, 'x')); },
+      "Illegal function call");
 }
 
 TEST_F(RunCommandTest, TheInterpreterIsFoundThroughComspec) {
@@ -122,7 +123,8 @@ TEST_F(RunCommandTest, TheInterpreterIsFoundThroughComspec) {
       RunCommand(rig.console, "echo ran");
       EXPECT_EQ(rig.Row(1), "ran");
     } else {
-      ExpectFailure(rig, [](ConsoleState& console) { RunCommand(console, "echo ran"); }, "Illegal function call");
+      ExpectFailure(
+          rig, [](ConsoleState& console) { RunCommand(console, "echo ran"); }, "Illegal function call");
       EXPECT_EQ(testing::RowStartingWith(rig, "ran"), 0);
     }
   }

@@ -5,9 +5,7 @@
 namespace console {
 namespace {
 
-bool InsideViewport(int row, Viewport viewport) {
-  return row >= viewport.top && row <= viewport.bottom;
-}
+bool InsideViewport(int row, Viewport viewport) { return row >= viewport.top && row <= viewport.bottom; }
 
 // From the row-full column 81 as from column 80; where it cannot go on, the cursor stays as it was.
 CellPosition MovedRight(CellPosition cursor, Viewport viewport) {

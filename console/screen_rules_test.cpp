@@ -11,8 +11,8 @@ TEST(AttributeTest, ColourPairsGiveTheCellAttribute) {
     std::uint8_t attribute;
   };
   const Case cases[] = {
-      {7, 0, 0x07},   {0, 9, 0x10},   // background 9 shows as blue
-      {20, 0, 0x84},  // blinking red
+      {7, 0, 0x07},   {0, 9, 0x10},  // background 9 shows as blue
+      {20, 0, 0x84},                 // blinking red
       {15, 15, 0x7F}, {31, 7, 0xFF}, {16, 8, 0x80}, {0, 0, 0x00},
   };
   for (const Case& c : cases) {
@@ -27,7 +27,7 @@ TEST(FitCheckTest, LineEndOnlyWhenTheTextDoesNotFitAndTheCursorIsPastColumnOne) 
     bool lineEnd;
   };
   const Case cases[] = {
-      {10, 75, true}, {6, 75, false}, {7, 75, true}, {100, 1, false}, {80, 1, false},
+      {10, 75, true}, {6, 75, false}, {7, 75, true},  {100, 1, false}, {80, 1, false},
       {0, 81, false}, {1, 81, true},  {1, 80, false}, {2, 80, true},
   };
   for (const Case& c : cases) {
@@ -38,7 +38,10 @@ TEST(FitCheckTest, LineEndOnlyWhenTheTextDoesNotFitAndTheCursorIsPastColumnOne) 
 TEST(FitCheckTest, OnePassOnlyForATextThatFitsWithoutControlCodes) {
   EXPECT_TRUE(WritesInOnePass("hello", 76));
   EXPECT_FALSE(WritesInOnePass("hello", 77));
-  EXPECT_FALSE(WritesInOnePass("a\x1b" "b", 1));
+  EXPECT_FALSE(
+      WritesInOnePass("a\x1b"
+                      "b",
+                      1));
   EXPECT_TRUE(WritesInOnePass("\xFF\x80", 1));
 }
 
@@ -51,14 +54,13 @@ TEST(LineEndTest, RowTwentyFiveCountsAsTheViewportBottom) {
   const Case cases[] = {
       {25, {1, 24}, {24, true}},  // before the first ResetTextViewport
       {25, {1, 25}, {25, true}},  // after it
-      {24, {1, 24}, {24, true}},
-      {10, {1, 24}, {11, false}},
-      {24, {1, 25}, {25, false}},
+      {24, {1, 24}, {24, true}}, {10, {1, 24}, {11, false}}, {24, {1, 25}, {25, false}},
   };
   for (const Case& c : cases) {
     const LineEndStep step = LineEndFrom(c.row, c.viewport);
     EXPECT_EQ(step.row, c.step.row) << "from row " << c.row << " viewport bottom " << c.viewport.bottom;
-    EXPECT_EQ(step.scrolls, c.step.scrolls) << "from row " << c.row << " viewport bottom " << c.viewport.bottom;
+    EXPECT_EQ(step.scrolls, c.step.scrolls)
+        << "from row " << c.row << " viewport bottom " << c.viewport.bottom;
   }
 }
 

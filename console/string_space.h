@@ -17,8 +17,7 @@ decltype(auto) WithStringSpace(ConsoleState& console, Where where, Body&& body) 
   try {
     return std::forward<Body>(body)();
   } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
+  } catch (const std::length_error&) {}
   Fail(console, "Out of string space", where);
 }
 

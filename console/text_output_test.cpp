@@ -127,6 +127,7 @@ TEST(WriteTextTest, ControlCodesActInsteadOfShowingGlyphs) {
       {"line feed", "ab\nc", "ab", 11, 2},
       {"tab", "a\tb", "a       b", 10, 10},
       {"backspace and escape are glyphs", "a\x08\x1b", "a\x08\x1b", 10, 4},
+      // clang-format off
       {"bell", "a\x07" "b", "ab", 10, 3},
       {"up", "a\x1e" "b", "a", 9, 3},
       {"down", "a\x1f" "b", "a", 11, 3},
@@ -134,6 +135,7 @@ TEST(WriteTextTest, ControlCodesActInsteadOfShowingGlyphs) {
       {"right", "a\x1c" "b", "a b", 10, 4},
       {"home", "ab\x0b" "c", "ab", 1, 2},
       {"other codes below 32 are glyphs", std::string("a\x00\x01\x1a", 4), std::string("a\x00\x01\x1a", 4), 10, 5},
+      // clang-format on
   };
   for (const Case& c : cases) {
     ConsoleRig rig;
@@ -160,7 +162,9 @@ TEST(WriteTextTest, BellBeepsAndClearClears) {
   ClearScreen(rig.console);
   WriteText(rig.console, "abc\x07");
   EXPECT_EQ(rig.Beeps(), 1);
-  WriteText(rig.console, "\x0c" "d");
+  WriteText(rig.console,
+            "\x0c"
+            "d");
   EXPECT_EQ(rig.Row(1), "d");
 }
 
@@ -191,7 +195,9 @@ TEST(WriteTextTest, RowTwentyFiveLiesOutsideTheViewportForCursorMoves) {
 
   // From the row-full state a right move that cannot go on leaves the next glyph to wrap.
   MoveCursor(rig.console, 25, 1);
-  WriteText(rig.console, std::string(80, 'x') + "\x1c" "c");
+  WriteText(rig.console, std::string(80, 'x') +
+                             "\x1c"
+                             "c");
   EXPECT_EQ(rig.Row(25), std::string(80, 'x'));
   EXPECT_EQ(rig.Row(24), "c");
   EXPECT_EQ(rig.console.cursorColumn, 2);

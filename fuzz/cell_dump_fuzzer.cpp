@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (error.empty()) std::abort();
     return 0;
   }
-  std::optional<platform::TextScreen> again =
-      screenshot::ParseCells(screenshot::DumpCells(*screen), error);
+  std::optional<platform::TextScreen> again = screenshot::ParseCells(screenshot::DumpCells(*screen), error);
   if (!again) std::abort();
   for (int row = 1; row <= platform::kTextRows; ++row) {
     for (int column = 1; column <= platform::kTextColumns; ++column) {

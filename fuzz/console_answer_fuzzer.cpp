@@ -30,7 +30,8 @@ void Check(bool holds) {
 }
 
 bool CursorOnScreen(const console::ConsoleState& console) {
-  return console.cursorRow >= 1 && console.cursorRow <= 25 && console.cursorColumn >= 1 && console.cursorColumn <= 81;
+  return console.cursorRow >= 1 && console.cursorRow <= 25 && console.cursorColumn >= 1 &&
+         console.cursorColumn <= 81;
 }
 
 }  // namespace
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::ConsoleState console(machine, host, files, device, {}, {});
   console::ClearScreen(console);
   if (data[2] & 1) console::ResetTextViewport(console);
-  console::MoveCursor(console, static_cast<std::int16_t>(1 + data[0] % 25), static_cast<std::int16_t>(1 + data[1] % 80));
+  console::MoveCursor(console, static_cast<std::int16_t>(1 + data[0] % 25),
+                      static_cast<std::int16_t>(1 + data[1] % 80));
   QueueKeys(host, data + 3, size - 3);
   platform::RunUntilExit([&] {
     for (;;) {

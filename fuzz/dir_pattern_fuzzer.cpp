@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<platform::dos::DirEntry> entries;
   for (auto start = end; start != std::string_view::npos && start < input.size();) {
     const auto next = input.find('\0', start + 1);
-    const std::string_view name = input.substr(start + 1, next == std::string_view::npos ? next : next - start - 1);
+    const std::string_view name =
+        input.substr(start + 1, next == std::string_view::npos ? next : next - start - 1);
     entries.push_back({std::string(name), name.size() % 2 == 0, name.size() * 1000003u, {}});
     if (platform::dos::MatchesPattern("*", name) != true) std::abort();
     start = next;

@@ -44,7 +44,8 @@ void ReadEveryRecord(viewer::Engine& engine, const std::string& name) {
   if (handle < 0) return;
   const int records = std::max<int>(header.frameCount, 0) + 1;
   for (int record = 0; record < records; ++record) {
-    if (viewer::ReadFrame(engine.hardware, handle, screen, viewer::PaletteFlag::Clear) != viewer::FliOk) break;
+    if (viewer::ReadFrame(engine.hardware, handle, screen, viewer::PaletteFlag::Clear) != viewer::FliOk)
+      break;
   }
   viewer::CloseFile(engine.hardware, handle);
 }

@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::RunUntilExit([&] {
     for (std::size_t read = 0; read <= bytes.size(); ++read) viewer::ReadName(state);
   });
-  if (state.nameBuffer.back() != '\0' || viewer::NameOf(state).size() >= viewer::kNameBufferBytes) std::abort();
+  if (state.nameBuffer.back() != '\0' || viewer::NameOf(state).size() >= viewer::kNameBufferBytes)
+    std::abort();
   viewer::WriteText(console, bytes);
   return 0;
 }

@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (error.empty()) std::abort();
     return 0;
   }
-  auto expected =
-      static_cast<std::size_t>(font->glyphCount) * static_cast<std::size_t>(font->height);
+  auto expected = static_cast<std::size_t>(font->glyphCount) * static_cast<std::size_t>(font->height);
   if (font->rows.size() != expected || expected > size) std::abort();
   return 0;
 }

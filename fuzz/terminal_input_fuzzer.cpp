@@ -2,8 +2,8 @@
 // step (one byte, in milliseconds), a length (one byte) and that many bytes. Checks that every
 // mouse state lies on the text screen, that the decoder never waits for more than the Escape
 // timeout, and that once that has passed nothing is left waiting.
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at += 2;
     decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + at), length), now, events);
     at += length;
-    if (const std::optional<Nanoseconds> deadline = decoder.Deadline()) Check(*deadline <= now + kEscapeTimeout);
+    if (const std::optional<Nanoseconds> deadline = decoder.Deadline())
+      Check(*deadline <= now + kEscapeTimeout);
   }
   decoder.Expire(now + kEscapeTimeout, events);
   Check(!decoder.Deadline().has_value());

@@ -17,8 +17,8 @@ std::string Repeated(ConsoleState& console, int count, char character,
   return std::string(static_cast<std::size_t>(count), character);
 }
 
-void DrawBottomEdge(ConsoleState& console, const FrameColors& colors, int row, int column,
-                    int width, int height) {
+void DrawBottomEdge(ConsoleState& console, const FrameColors& colors, int row, int column, int width,
+                    int height) {
   console::SetColors(console, colors.borderFore, colors.borderBack);
   console::MoveCursor(console, Int16(row + height - 1), Int16(column));
   console::WriteText(console, Repeated(console, width - 2, kEdgeLine));
@@ -41,8 +41,8 @@ void DrawTitle(ConsoleState& console, const FrameColors& colors, int row, int co
   console::WriteLine(console, shown);
 }
 
-void DrawInterior(ConsoleState& console, const FrameColors& colors, int row, int column,
-                  int width, int height) {
+void DrawInterior(ConsoleState& console, const FrameColors& colors, int row, int column, int width,
+                  int height) {
   console::SetColors(console, colors.fillFore, colors.fillBack);
   for (int r = row + 1; r <= row + height - 2; ++r) {
     console::MoveCursor(console, Int16(r), Int16(column + 1));
@@ -75,9 +75,8 @@ void DrawShadow(ConsoleState& console, int row, int column, int width, int heigh
 
 }  // namespace
 
-void DrawFrame(ConsoleState& console, const FrameColors& colors, std::int16_t row,
-               std::int16_t column, std::int16_t width, std::int16_t height,
-               const std::string& title) {
+void DrawFrame(ConsoleState& console, const FrameColors& colors, std::int16_t row, std::int16_t column,
+               std::int16_t width, std::int16_t height, const std::string& title) {
   console::MouseHide(console);
   DrawBottomEdge(console, colors, row, column, width, height);
   DrawTitle(console, colors, row, column, width, title);

@@ -29,8 +29,7 @@ inline constexpr char kEdgeLine = '\xC4';
 // Paints the window with its top-left cell at (row, column). A width below 4 leaves the title
 // bar a negative number of blanks, which ends the run with "Illegal function call".
 void DrawFrame(console::ConsoleState& console, const FrameColors& colors, std::int16_t row,
-               std::int16_t column, std::int16_t width, std::int16_t height,
-               const std::string& title);
+               std::int16_t column, std::int16_t width, std::int16_t height, const std::string& title);
 
 // A 16-bit cell number from an arithmetic result (the menu's values are all small).
 constexpr std::int16_t Int16(int value) { return static_cast<std::int16_t>(value); }

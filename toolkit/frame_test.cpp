@@ -20,8 +20,8 @@ void Put(ConsoleRig& rig, int row, int column, char code) {
 // the rectangle it leaves alone (no side lines, no corners).
 TEST(DrawFrame, PaintsBarInteriorEdgeAndShadowOnly) {
   ConsoleRig rig;
-  for (const auto& [row, column] : {std::pair{2, 3}, {2, 4}, {2, 9}, {2, 10}, {3, 3}, {4, 10},
-                                    {5, 9}, {5, 10}}) {
+  for (const auto& [row, column] :
+       {std::pair{2, 3}, {2, 4}, {2, 9}, {2, 10}, {3, 3}, {4, 10}, {5, 9}, {5, 10}}) {
     Put(rig, row, column, '#');
   }
   Put(rig, 3, 11, 'X');
@@ -30,10 +30,11 @@ TEST(DrawFrame, PaintsBarInteriorEdgeAndShadowOnly) {
   DrawFrame(rig.console, kColors, 2, 3, 8, 4, "AB");
 
   const platform::GoldenGrid grid{
-      {"", "  ## AB ##", "  #       X", "         #", "  \xC4\xC4\xC4\xC4\xC4\xC4##",
-       "   Y      Z"},
+      {"", "  ## AB ##", "  #       X", "         #", "  \xC4\xC4\xC4\xC4\xC4\xC4##", "   Y      Z"},
       {"", "    tttt", "   ffffff s", "   ffffff s", "  bbbbbb  s", "   ssssssss"},
-      {{'t', AttributeOf(3, 4)}, {'f', AttributeOf(5, 6)}, {'b', AttributeOf(1, 2)},
+      {{'t', AttributeOf(3, 4)},
+       {'f', AttributeOf(5, 6)},
+       {'b', AttributeOf(1, 2)},
        {'s', AttributeOf(8, 0)}},
   };
   EXPECT_EQ(platform::GridDifference(rig.machine.screen, grid), "");
@@ -74,11 +75,11 @@ TEST_P(DrawFrameTitle, IsCentredAndCutToTheBar) {
   EXPECT_EQ(title, c.title);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Titles, DrawFrameTitle,
-    ::testing::Values(TitleCase{21, "MENU", 8, "MENU"}, TitleCase{20, "ROLES", 8, "ROLES"},
-                      TitleCase{10, "A LONG TITLE", 2, "A LONG"}, TitleCase{10, "", 2, ""},
-                      TitleCase{5, "XY", 2, "X"}));
+INSTANTIATE_TEST_SUITE_P(Titles, DrawFrameTitle,
+                         ::testing::Values(TitleCase{21, "MENU", 8, "MENU"},
+                                           TitleCase{20, "ROLES", 8, "ROLES"},
+                                           TitleCase{10, "A LONG TITLE", 2, "A LONG"},
+                                           TitleCase{10, "", 2, ""}, TitleCase{5, "XY", 2, "X"}));
 
 // Shadow cells beyond column 80 or row 25 are skipped; the window itself is not clipped and
 // nothing scrolls.
@@ -109,13 +110,12 @@ TEST(DrawFrame, LeavesThePointerAsItFoundIt) {
 TEST(DrawFrame, WidthBelowFourIsAnIllegalFunctionCall) {
   ConsoleRig rig;
   rig.host.After(std::chrono::seconds(1)).Press(platform::keys::kEnter);
-  const auto exit = platform::RunUntilExit(
-      [&] { DrawFrame(rig.console, kColors, 5, 5, 3, 4, ""); });
+  const auto exit = platform::RunUntilExit([&] { DrawFrame(rig.console, kColors, 5, 5, 3, 4, ""); });
   ASSERT_EQ(exit, 0);
   bool found = false;
   for (int row = 1; row <= platform::kTextRows; ++row) {
-    found = found || platform::RowText(rig.machine.screen, row).starts_with(
-                         "Illegal function call in module QORVAPP  at address ");
+    found = found || platform::RowText(rig.machine.screen, row)
+                         .starts_with("Illegal function call in module QORVAPP  at address ");
   }
   EXPECT_TRUE(found) << platform::DescribeScreen(rig.machine.screen);
   EXPECT_TRUE(rig.host.ScriptDone());

@@ -47,8 +47,7 @@ std::int16_t MenuKeyTarget(MenuKeyAction action, const PickMenu& menu) {
   return menu.current;
 }
 
-void MouseTextStatus(ConsoleState& console, std::int16_t& buttons, std::int16_t& column,
-                     std::int16_t& row) {
+void MouseTextStatus(ConsoleState& console, std::int16_t& buttons, std::int16_t& column, std::int16_t& row) {
   std::int16_t x = 0;
   std::int16_t y = 0;
   console::MouseStatus(console, buttons, x, y);
@@ -65,8 +64,8 @@ void WaitMouseRelease(ConsoleState& console) {
   } while (buttons != 0);
 }
 
-void HandleMenuMouse(ConsoleState& console, PickMenu& menu, std::int16_t& choice,
-                     std::int16_t& row, std::int16_t& column) {
+void HandleMenuMouse(ConsoleState& console, PickMenu& menu, std::int16_t& choice, std::int16_t& row,
+                     std::int16_t& column) {
   if (!MenuHitTest(menu, choice, row, column)) {
     return;
   }
@@ -80,8 +79,7 @@ void HandleMenuMouse(ConsoleState& console, PickMenu& menu, std::int16_t& choice
   }
 }
 
-void HandleMenuKey(ConsoleState& console, PickMenu& menu, const std::string& key,
-                   std::int16_t& choice) {
+void HandleMenuKey(ConsoleState& console, PickMenu& menu, const std::string& key, std::int16_t& choice) {
   choice = 0;
   const MenuKeyAction action = MenuKeyActionFor(key);
   if (action == MenuKeyAction::None) {

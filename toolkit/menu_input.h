@@ -34,8 +34,8 @@ void WaitMouseRelease(console::ConsoleState& console);
 // Tracks a left-button press that starts at (row, column): the highlight follows the pointer
 // over the items until the button is released; `choice` is the item under the pointer at the
 // last reading with the button down, or 0. A press outside the items returns at once.
-void HandleMenuMouse(console::ConsoleState& console, PickMenu& menu, std::int16_t& choice,
-                     std::int16_t& row, std::int16_t& column);
+void HandleMenuMouse(console::ConsoleState& console, PickMenu& menu, std::int16_t& choice, std::int16_t& row,
+                     std::int16_t& column);
 
 // Moves the highlight or chooses by the key table; `choice` is the chosen item or 0.
 void HandleMenuKey(console::ConsoleState& console, PickMenu& menu, const std::string& key,

@@ -72,14 +72,13 @@ TEST_P(MenuKeyMoves, MoveWrapsOrChooses) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, MenuKeyMoves,
-    ::testing::Values(MoveCase{1, "\0H"s, 3, 0}, MoveCase{1, "\0K"s, 3, 0},
-                      MoveCase{3, "\0P"s, 1, 0}, MoveCase{3, "\0M"s, 1, 0},
-                      MoveCase{2, "\0H"s, 1, 0}, MoveCase{2, "\0P"s, 3, 0},
-                      MoveCase{2, "\0G"s, 1, 0}, MoveCase{3, "\0I"s, 1, 0},
-                      MoveCase{1, "\0O"s, 3, 0}, MoveCase{2, "\0Q"s, 3, 0},
-                      MoveCase{2, "\r", 2, 2}, MoveCase{2, "a", 2, 0}));
+INSTANTIATE_TEST_SUITE_P(Moves, MenuKeyMoves,
+                         ::testing::Values(MoveCase{1, "\0H"s, 3, 0}, MoveCase{1, "\0K"s, 3, 0},
+                                           MoveCase{3, "\0P"s, 1, 0}, MoveCase{3, "\0M"s, 1, 0},
+                                           MoveCase{2, "\0H"s, 1, 0}, MoveCase{2, "\0P"s, 3, 0},
+                                           MoveCase{2, "\0G"s, 1, 0}, MoveCase{3, "\0I"s, 1, 0},
+                                           MoveCase{1, "\0O"s, 3, 0}, MoveCase{2, "\0Q"s, 3, 0},
+                                           MoveCase{2, "\r", 2, 2}, MoveCase{2, "a", 2, 0}));
 
 TEST(HandleMenuKey, HomeOnTheFirstItemAndEnterRedrawNothing) {
   ConsoleRig rig;

@@ -31,8 +31,8 @@ void LayOutItems(PickMenu& menu, std::int16_t row, std::int16_t column) {
 
 }  // namespace
 
-void CreatePickMenu(ConsoleState& console, PickMenu& menu, const FrameColors& colors,
-                    std::int16_t row, std::int16_t column, const std::string& title) {
+void CreatePickMenu(ConsoleState& console, PickMenu& menu, const FrameColors& colors, std::int16_t row,
+                    std::int16_t column, const std::string& title) {
   LayOutItems(menu, row, column);
   console::MouseHide(console);
   const int count = menu.last - menu.first + 1;
@@ -54,8 +54,7 @@ void DrawMenuItems(ConsoleState& console, const PickMenu& menu) {
   console::MouseShow(console);
 }
 
-void MoveHighlight(ConsoleState& console, const PickMenu& menu, std::int16_t from,
-                   std::int16_t& to) {
+void MoveHighlight(ConsoleState& console, const PickMenu& menu, std::int16_t from, std::int16_t& to) {
   if (to > menu.last) {
     to = menu.first;
   }

@@ -55,8 +55,7 @@ void DrawMenuItems(console::ConsoleState& console, const PickMenu& menu);
 
 // Wraps `to` into first..last (written back), then moves the highlight from `from` to it,
 // redrawing only those two items. The caller stores the new current item.
-void MoveHighlight(console::ConsoleState& console, const PickMenu& menu, std::int16_t from,
-                   std::int16_t& to);
+void MoveHighlight(console::ConsoleState& console, const PickMenu& menu, std::int16_t from, std::int16_t& to);
 
 // True with `item` set when the cell lies in an item's hit zone (first match in index
 // order); false with `item` set to 0.

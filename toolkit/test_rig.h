@@ -31,15 +31,12 @@ struct ConsoleRig {
   std::string Text(int row, int column, int length) const {
     return platform::TextAt(machine.screen, row, column, length);
   }
-  std::uint8_t Attribute(int row, int column) const {
-    return machine.screen.At(row, column).attribute;
-  }
+  std::uint8_t Attribute(int row, int column) const { return machine.screen.At(row, column).attribute; }
 };
 
 // The attribute the console writes for a colour pair, for readable expectations.
 constexpr std::uint8_t AttributeOf(int foreground, int background) {
-  return static_cast<std::uint8_t>((background & 7) * 16 + (foreground & 15) +
-                                   (foreground >= 16 ? 128 : 0));
+  return static_cast<std::uint8_t>((background & 7) * 16 + (foreground & 15) + (foreground >= 16 ? 128 : 0));
 }
 
 }  // namespace toolkit::testing

@@ -68,7 +68,8 @@ TEST(Conformance, EveryRecordOfTheSampleAnimationMatchesAnIndependentDecoder) {
   for (std::size_t record = 0; record < records; ++record) {
     ASSERT_EQ(ReadFrame(rig.engine.hardware, handle, screen, PaletteFlag::Clear), FliOk) << record + 1;
     const std::string expected = oracle.substr(record * kRecordBytes, kRecordBytes);
-    ASSERT_EQ(std::memcmp(picture.data(), expected.data(), kPictureBytes), 0) << "picture of record " << record + 1;
+    ASSERT_EQ(std::memcmp(picture.data(), expected.data(), kPictureBytes), 0)
+        << "picture of record " << record + 1;
     ASSERT_EQ(FirstDifference(map, expected.substr(kPictureBytes)), "") << "colours of record " << record + 1;
   }
   CloseFile(rig.engine.hardware, handle);

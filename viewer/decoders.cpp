@@ -46,8 +46,8 @@ void FillRun(Pixels pixels, std::int64_t position, std::size_t count, std::uint8
 void CopyRun(Pixels pixels, std::int64_t position, std::span<const std::uint8_t> bytes) {
   const std::int64_t begin = std::clamp<std::int64_t>(position, 0, kPictureBytes);
   const std::int64_t end = std::clamp<std::int64_t>(position + std::int64_t(bytes.size()), 0, kPictureBytes);
-  if (begin < end) std::copy(bytes.begin() + (begin - position), bytes.begin() + (end - position),
-                             pixels.begin() + begin);
+  if (begin < end)
+    std::copy(bytes.begin() + (begin - position), bytes.begin() + (end - position), pixels.begin() + begin);
 }
 
 // One colour packet: the skip and the count, 0 meaning 256.

@@ -119,9 +119,11 @@ TEST(DecodeLineDelta, ChangesOnlyThePixelsItsPacketsName) {
       {"a row of no packets is left alone", LineDeltaPayload(0, 2, {0, 1, 0, 1, 3}), "320=3 "},
       {"line count 0", LineDeltaPayload(0, 0, {1, 0, 1, 1}), ""},
       {"negative line count", LineDeltaPayload(0, -1, {1, 0, 1, 1}), ""},
-      {"a run past the row goes on into the next", LineDeltaPayload(0, 1, {1, 255, 0x80, 1}), Range(255, 383, 1)},
+      {"a run past the row goes on into the next", LineDeltaPayload(0, 1, {1, 255, 0x80, 1}),
+       Range(255, 383, 1)},
       {"rows above the picture are clipped", LineDeltaPayload(-1, 2, {1, 0, 0xFE, 4, 1, 0, 1, 5}), "0=5 "},
-      {"the picture's end clips", LineDeltaPayload(199, 2, {1, 255, 0x80, 1, 1, 0, 1, 2}), Range(63'935, 64'000, 1)},
+      {"the picture's end clips", LineDeltaPayload(199, 2, {1, 255, 0x80, 1, 1, 0, 1, 2}),
+       Range(63'935, 64'000, 1)},
       {"a packet cut short drops the rest", LineDeltaPayload(0, 2, {1, 0, 1, 1, 1, 0, 3, 2, 2}), "0=1 "},
       {"no header", Bytes{0, 0, 1}, ""},
   };
@@ -137,7 +139,7 @@ TEST(DecodeByteRun, FillsRowsWithRunsAndLiterals) {
   Bytes payload = {2, 0x80};  // row 0: 128 literals, then one byte 127 times
   for (int i = 0; i < 128; ++i) payload.push_back(static_cast<std::uint8_t>(i + 1));
   payload.insert(payload.end(), {127, 200});
-  payload.insert(payload.end(), {0});           // row 1: no packets
+  payload.insert(payload.end(), {0});              // row 1: no packets
   payload.insert(payload.end(), {2, 0, 9, 2, 7});  // row 2: size 0 writes nothing, then 7 7
   DecodeByteRun(payload, rig.engine.displayScreen.pixels, 3);
   for (int x = 0; x < 128; ++x) ASSERT_EQ(rig.Pixel(x, 0), x + 1) << x;
@@ -168,13 +170,15 @@ TEST(DecodeByteRun, WholePicturesAndWritesPastItsEnd) {
 TEST(DecodeFrame, AppliesChunksInOrderAndPassesOverOthersBySize) {
   EngineRig rig;
   rig.machine.vga.picture().fill(3);
-  Decode(rig, FrameBytes({ChunkBytes(kFliBlack, {}), ChunkBytes(14, Bytes(40, 0xEE)), ChunkBytes(99, {1, 2, 3}),
-                          ChunkBytes(kFliLc, LineDeltaPayload(0, 1, {1, 0, 1, 8}))}));
+  Decode(rig,
+         FrameBytes({ChunkBytes(kFliBlack, {}), ChunkBytes(14, Bytes(40, 0xEE)), ChunkBytes(99, {1, 2, 3}),
+                     ChunkBytes(kFliLc, LineDeltaPayload(0, 1, {1, 0, 1, 8}))}));
   EXPECT_EQ(Changed(rig), "0=8 ");
   Decode(rig, FrameBytes({ChunkBytes(kFliCopy, Bytes(64'000, 2))}));
   EXPECT_EQ(Changed(rig, 2), "");
   Decode(rig, FrameBytes({ChunkBytes(kFliCopy, Bytes(10, 9))}));
-  EXPECT_EQ(Changed(rig, 2), "0=9 1=9 2=9 3=9 4=9 5=9 6=9 7=9 8=9 9=9 ") << "a copy cut short copies what is there";
+  EXPECT_EQ(Changed(rig, 2), "0=9 1=9 2=9 3=9 4=9 5=9 6=9 7=9 8=9 9=9 ")
+      << "a copy cut short copies what is there";
 }
 
 TEST(DecodeFrame, TheWalkEndsAtTheCountAtTheBodyAndAtAChunkTooSmallForItsHeader) {
@@ -193,7 +197,8 @@ TEST(DecodeFrame, TheWalkEndsAtTheCountAtTheBodyAndAtAChunkTooSmallForItsHeader)
       {"size 0 ends the frame", FrameBytes({ChunkBytes(14, {}, 0), dot}, 2), ""},
       {"size 5 ends the frame", FrameBytes({dot, ChunkBytes(14, {}, 5), dot2}, 3), "0=8 "},
       {"only the low 16 bits of the size count", FrameBytes({ChunkBytes(14, {}, 0x1'0006), dot}), "0=8 "},
-      {"a chunk larger than the body is cut to it", FrameBytes({ChunkBytes(kFliLc, LineDeltaPayload(0, 1, {1, 0, 1, 8}), 900)}), "0=8 "},
+      {"a chunk larger than the body is cut to it",
+       FrameBytes({ChunkBytes(kFliLc, LineDeltaPayload(0, 1, {1, 0, 1, 8}), 900)}), "0=8 "},
   };
   for (const Case& c : cases) {
     EngineRig rig;

@@ -7,7 +7,9 @@
 namespace viewer {
 namespace {
 
-bool InGraphicsMode(const DosConsole& console) { return console.machine.vga.mode() == platform::kGraphicsMode; }
+bool InGraphicsMode(const DosConsole& console) {
+  return console.machine.vga.mode() == platform::kGraphicsMode;
+}
 
 // The controls the BIOS teletype acts on, and the tab the terminal expands as DOS did. Every
 // other code was a glyph on the PC's screen; sent raw, an Escape in a file name of the listing

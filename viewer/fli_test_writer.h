@@ -29,7 +29,9 @@ inline Bytes Concat(std::initializer_list<Bytes> parts) {
 }
 
 // The first `count` bytes of `bytes`: a file cut short.
-inline Bytes Prefix(const Bytes& bytes, std::size_t count) { return Bytes(bytes.begin(), bytes.begin() + count); }
+inline Bytes Prefix(const Bytes& bytes, std::size_t count) {
+  return Bytes(bytes.begin(), bytes.begin() + count);
+}
 
 // The 128-byte file header.
 inline Bytes FliHeaderBytes(std::int16_t frames, std::int16_t speed, std::uint16_t magic = 0xAF11,

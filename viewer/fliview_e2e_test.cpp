@@ -51,7 +51,8 @@ int Mismatches(const platform::window::Screenshot& shot, const Picture& picture)
     for (int x = 0; x < platform::kPictureWidth; x += 2) {
       const int wx = (2 * x + 1) * shot.width / (2 * platform::kPictureWidth);
       const int wy = (2 * y + 1) * shot.height / (2 * platform::kPictureHeight);
-      const std::uint32_t expected = picture.palette[picture.pixels[y * platform::kPictureWidth + x]] & 0xFFFFFF;
+      const std::uint32_t expected =
+          picture.palette[picture.pixels[y * platform::kPictureWidth + x]] & 0xFFFFFF;
       wrong += shot.At(wx, wy) != expected;
     }
   }
@@ -109,7 +110,9 @@ class FliviewEndToEnd : public ::testing::Test {
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
-  bool Shows(std::string_view text) const { return terminal_->screen().Text().find(text) != std::string::npos; }
+  bool Shows(std::string_view text) const {
+    return terminal_->screen().Text().find(text) != std::string::npos;
+  }
 
   std::filesystem::path folder_;
   std::optional<VirtualDisplay> display_ = VirtualDisplay::Start();
@@ -127,7 +130,8 @@ TEST_F(FliviewEndToEnd, IntroInTheWindowThenTheChosenFileUntilAKeyInTheWindow) {
   int wrong = -1;
   for (auto waited = 0ms; waited < kPatience && wrong != 0; waited += 200ms) {
     terminal_->Drain(200ms);
-    const auto shot = platform::window::Grab(display_->name(), window->x, window->y, window->width, window->height);
+    const auto shot =
+        platform::window::Grab(display_->name(), window->x, window->y, window->width, window->height);
     if (shot) wrong = Mismatches(*shot, last);
   }
   EXPECT_EQ(wrong, 0) << "of 16,000 sampled pixels differ from the intro's last frame";

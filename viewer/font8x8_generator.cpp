@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
   std::string error;
   const std::optional<screenshot::PsfFont> font = screenshot::ParsePsf(bytes, error);
   if (!font) return Fail(std::string(argv[1]) + ": " + error);
-  if (font->glyphCount < 256 || font->height != 8) return Fail(std::string(argv[1]) + ": not a font of 256 glyphs 8x8");
+  if (font->glyphCount < 256 || font->height != 8)
+    return Fail(std::string(argv[1]) + ": not a font of 256 glyphs 8x8");
   std::ofstream out(argv[2], std::ios::binary);
   out << FontSource(std::string(font->rows.begin(), font->rows.begin() + 256 * 8));
   if (!out.flush()) return Fail(std::string("cannot write ") + argv[2]);

@@ -52,7 +52,8 @@ void Put(GraphicsTeletype& teletype, platform::Vga& vga, platform::Speaker& spea
 
 }  // namespace
 
-void TeletypeWrite(GraphicsTeletype& teletype, platform::Vga& vga, platform::Speaker& speaker, std::string_view bytes) {
+void TeletypeWrite(GraphicsTeletype& teletype, platform::Vga& vga, platform::Speaker& speaker,
+                   std::string_view bytes) {
   if (teletype.modeVersion != vga.modeVersion()) teletype = {.modeVersion = vga.modeVersion()};
   for (char byte : bytes) Put(teletype, vga, speaker, static_cast<std::uint8_t>(byte));
   vga.MarkPictureChanged();

@@ -21,6 +21,7 @@ struct GraphicsTeletype {
   std::uint64_t modeVersion = 0;  // of the mode set the cursor belongs to
 };
 
-void TeletypeWrite(GraphicsTeletype& teletype, platform::Vga& vga, platform::Speaker& speaker, std::string_view bytes);
+void TeletypeWrite(GraphicsTeletype& teletype, platform::Vga& vga, platform::Speaker& speaker,
+                   std::string_view bytes);
 
 }  // namespace viewer

@@ -20,7 +20,8 @@ class GraphicsTeletypeTest : public ::testing::Test {
     for (int line = 0; line < kGlyphSize; ++line) {
       for (int x = 0; x < kGlyphSize; ++x) {
         const bool ink = kFont8x8[code * kGlyphSize + line] & (0x80 >> x);
-        const std::uint8_t pixel = vga_.picture()[(row * 8 + line) * platform::kPictureWidth + column * 8 + x];
+        const std::uint8_t pixel =
+            vga_.picture()[(row * 8 + line) * platform::kPictureWidth + column * 8 + x];
         if (pixel != (ink ? 7 : 0)) return false;
       }
     }
@@ -72,7 +73,8 @@ TEST(Font8x8, HasGlyphsOfCodePage437) {
     return true;
   };
   EXPECT_TRUE(blank(' '));
-  for (int code : {0x41, 0x7A, 0x21, 0x01, 0x9B, 0x9D, 0xAF, 0xB0, 0xDB}) EXPECT_FALSE(blank(static_cast<std::uint8_t>(code))) << code;
+  for (int code : {0x41, 0x7A, 0x21, 0x01, 0x9B, 0x9D, 0xAF, 0xB0, 0xDB})
+    EXPECT_FALSE(blank(static_cast<std::uint8_t>(code))) << code;
   EXPECT_EQ(kFont8x8[0xDB * kGlyphSize], 0xFF);  // the full block
 }
 

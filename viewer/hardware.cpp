@@ -39,7 +39,8 @@ std::int64_t FirstCycleOf(std::int32_t target) {
 // What the fine clock reads at a timer input cycle since midnight, channel 0 counting down
 // from 65,536 once per tick as StartFineTimer set it.
 std::int32_t FineClockAtCycle(std::int64_t cycle) {
-  const std::int64_t count = (platform::kCyclesPerTick - cycle % platform::kCyclesPerTick) % platform::kCyclesPerTick;
+  const std::int64_t count =
+      (platform::kCyclesPerTick - cycle % platform::kCyclesPerTick) % platform::kCyclesPerTick;
   return FineClockValue(static_cast<std::uint32_t>(cycle / platform::kCyclesPerTick),
                         static_cast<std::uint8_t>(count >> 8));
 }
@@ -95,9 +96,11 @@ void SetWakeTarget(Hardware& hardware, std::int32_t target) {
   // Past its first cycle the clock has reached the target, unless it is in a tick's last 256
   // cycles, which read a fraction of 0: then it gets there when the next tick begins.
   if (due <= now) {
-    due = FineClockAtCycle(now) >= target ? now : (now / platform::kCyclesPerTick + 1) * platform::kCyclesPerTick;
+    due = FineClockAtCycle(now) >= target ? now
+                                          : (now / platform::kCyclesPerTick + 1) * platform::kCyclesPerTick;
   }
-  hardware.wakeDeadline = clock.Monotonic() + (platform::SinceMidnightAtCycle(due) - clock.SinceLocalMidnight());
+  hardware.wakeDeadline =
+      clock.Monotonic() + (platform::SinceMidnightAtCycle(due) - clock.SinceLocalMidnight());
 }
 
 void ClearWakeTarget(Hardware& hardware) { hardware.wakeDeadline.reset(); }

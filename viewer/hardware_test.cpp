@@ -34,10 +34,11 @@ TEST(FineClock, ComposesTheTickCountAndTheLatchedHighByte) {
     std::int32_t value;
   };
   const Case cases[] = {
-      {1000, 0x80, 256'128},      {1000, 0xFF, 256'001},        {1000, 0x01, 256'255},
-      {1000, 0x00, 256'000},      {0x100'0005, 0x00, 5 * 256},  {1'573'042, 0x00, 402'698'752},
+      {1000, 0x80, 256'128}, {1000, 0xFF, 256'001},       {1000, 0x01, 256'255},
+      {1000, 0x00, 256'000}, {0x100'0005, 0x00, 5 * 256}, {1'573'042, 0x00, 402'698'752},
   };
-  for (const Case& c : cases) EXPECT_EQ(FineClockValue(c.ticks, c.high), c.value) << c.ticks << " " << int(c.high);
+  for (const Case& c : cases)
+    EXPECT_EQ(FineClockValue(c.ticks, c.high), c.value) << c.ticks << " " << int(c.high);
 }
 
 TEST(FineClock, ReadsTheTimerItProgrammedAcrossOneTick) {
@@ -46,7 +47,7 @@ TEST(FineClock, ReadsTheTimerItProgrammedAcrossOneTick) {
     std::int32_t value;
   };
   // The fraction is 0 in the last 256 cycles of a tick, when the high byte has fallen to 0.
-  const Case cases[] = {{0, 256'000}, {1, 256'001}, {256, 256'001}, {257, 256'002},
+  const Case cases[] = {{0, 256'000},      {1, 256'001},      {256, 256'001},   {257, 256'002},
                         {65'280, 256'255}, {65'281, 256'000}, {65'536, 256'256}};
   for (const Case& c : cases) {
     Rig rig(AtCycle(1000 * platform::kCyclesPerTick + c.phase));
@@ -88,7 +89,8 @@ TEST(FineClock, InATicksLastCyclesTheDeadlineIsTheNextTick) {
   StartFineTimer(rig.hardware);
   ASSERT_EQ(ReadFineClock(rig.hardware), 256'000);
   SetWakeTarget(rig.hardware, 256'255);
-  EXPECT_EQ(*rig.hardware.wakeDeadline - rig.Now(), AtCycle(1001 * platform::kCyclesPerTick) - AtCycle(1000 * platform::kCyclesPerTick + 65'300));
+  EXPECT_EQ(*rig.hardware.wakeDeadline - rig.Now(),
+            AtCycle(1001 * platform::kCyclesPerTick) - AtCycle(1000 * platform::kCyclesPerTick + 65'300));
 }
 
 TEST(FineClock, ATargetTheClockHasReachedNeedsNoWait) {
@@ -98,8 +100,10 @@ TEST(FineClock, ATargetTheClockHasReachedNeedsNoWait) {
   };
   // The clock reads 256,001 at phase 77; at phase 65,300 of tick 1001 it reads 256,256, a
   // tick's last cycles reading the fraction 0.
+  // clang-format off
   const Case cases[] = {{77, 256'001}, {77, 256'000}, {77, 200}, {77, -32'000},
                         {platform::kCyclesPerTick + 65'300, 256'255}, {platform::kCyclesPerTick + 65'300, 256'256}};
+  // clang-format on
   for (const auto [phase, target] : cases) {
     Rig rig(AtCycle(1000 * platform::kCyclesPerTick + phase));
     StartFineTimer(rig.hardware);

@@ -14,7 +14,8 @@
 int main() {
   platform::Machine machine;
   std::string noTerminal;  // without one, keys come from the window alone
-  std::unique_ptr<platform::terminal::RawTerminal> terminal = platform::terminal::RawTerminal::Open(noTerminal);
+  std::unique_ptr<platform::terminal::RawTerminal> terminal =
+      platform::terminal::RawTerminal::Open(noTerminal);
   viewer::GraphicsDisplay display = viewer::OpenGraphicsDisplay(machine.vga, terminal.get());
   viewer::ViewerHost host(machine, std::move(terminal), std::move(display));
   platform::dos::FileServices files;

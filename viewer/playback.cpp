@@ -22,7 +22,9 @@ struct Playback {
   std::int16_t loopCount = 0;
 };
 
-bool GoOn(Playback& play) { return play.callback(play.frameNumber, play.header.frameCount, play.loopCount) != 0; }
+bool GoOn(Playback& play) {
+  return play.callback(play.frameNumber, play.header.frameCount, play.loopCount) != 0;
+}
 
 // The fine clock, with times of the play moved along when the clock was reset, so a wait
 // across midnight ends on time.
@@ -82,7 +84,8 @@ std::int16_t FrameDelay(std::int16_t speed) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(speed * kUnitsPerSpeedUnit));
 }
 
-FliStatus PlayAnimation(Engine& engine, const std::string& name, std::int16_t speed, const FrameCallback& callback) {
+FliStatus PlayAnimation(Engine& engine, const std::string& name, std::int16_t speed,
+                        const FrameCallback& callback) {
   Hardware& hardware = engine.hardware;
   StartFineTimer(hardware);
   Playback play{.engine = engine, .callback = callback};
@@ -101,12 +104,15 @@ FliStatus PlayAnimation(Engine& engine, const std::string& name, std::int16_t sp
 
 FliStatus PlayUntilKey(Engine& engine, const std::string& name) {
   Hardware& hardware = engine.hardware;
-  return PlayAnimation(engine, name, -1, [&hardware](std::int16_t frame, std::int16_t count, std::int16_t loop) {
-    return ContinueUntilKey(hardware, frame, count, loop);
-  });
+  return PlayAnimation(engine, name, -1,
+                       [&hardware](std::int16_t frame, std::int16_t count, std::int16_t loop) {
+                         return ContinueUntilKey(hardware, frame, count, loop);
+                       });
 }
 
-FliStatus PlayOnce(Engine& engine, const std::string& name) { return PlayAnimation(engine, name, -1, ContinueFirstPass); }
+FliStatus PlayOnce(Engine& engine, const std::string& name) {
+  return PlayAnimation(engine, name, -1, ContinueFirstPass);
+}
 
 std::int16_t ContinueUntilKey(Hardware& hardware, std::int16_t, std::int16_t, std::int16_t) {
   if (PeekKey(hardware) != 0) {

@@ -20,7 +20,8 @@ using FrameCallback = std::function<std::int16_t(std::int16_t, std::int16_t, std
 inline constexpr std::int16_t kUnitsPerSpeedUnit = 65;
 
 // `speed` in speed units per frame; a negative speed takes the file's own.
-FliStatus PlayAnimation(Engine& engine, const std::string& name, std::int16_t speed, const FrameCallback& callback);
+FliStatus PlayAnimation(Engine& engine, const std::string& name, std::int16_t speed,
+                        const FrameCallback& callback);
 FliStatus PlayUntilKey(Engine& engine, const std::string& name);
 FliStatus PlayOnce(Engine& engine, const std::string& name);
 

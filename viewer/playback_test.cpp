@@ -69,7 +69,8 @@ struct Recorder {
 std::int16_t StopAtSlot(std::int16_t last, std::int16_t frame) { return frame < last ? 1 : 0; }
 
 TEST(FrameDelay, IsSpeedTimesSixtyFiveInSixteenBits) {
-  const std::pair<std::int16_t, std::int16_t> cases[] = {{5, 325}, {0, 0}, {505, -32'711}, {1009, 49}, {-1, -65}};
+  const std::pair<std::int16_t, std::int16_t> cases[] = {
+      {5, 325}, {0, 0}, {505, -32'711}, {1009, 49}, {-1, -65}};
   for (const auto& [speed, delay] : cases) EXPECT_EQ(FrameDelay(speed), delay) << speed;
 }
 
@@ -114,12 +115,14 @@ TEST(PlayAnimation, FramesThatAreNotWaitedForStillAskTheCallbackOncePerFrame) {
   for (std::int16_t speed : {std::int16_t{0}, std::int16_t{505}}) {
     EngineRig rig;
     Recorder recorder{rig, ContinueFirstPass};
-    ASSERT_EQ(PlayAnimation(rig.engine, rig.Write("a.fli", Animation(5, speed)), -1, recorder.Callback()), FliOk);
+    ASSERT_EQ(PlayAnimation(rig.engine, rig.Write("a.fli", Animation(5, speed)), -1, recorder.Callback()),
+              FliOk);
     std::vector<std::int16_t> frames;
     for (const Call& call : recorder.calls) frames.push_back(call.frame);
     EXPECT_EQ(frames, (std::vector<std::int16_t>{0, 1, 2, 3, 4, 5})) << "speed " << speed;
     EXPECT_LT(rig.Now(), platform::kRetracePeriod * 6) << "only the retrace was waited for";
-    EXPECT_LT(rig.Now(), platform::kRetraceLength) << "frames already due are read at once, all in the first retrace";
+    EXPECT_LT(rig.Now(), platform::kRetraceLength)
+        << "frames already due are read at once, all in the first retrace";
   }
 }
 
@@ -163,7 +166,8 @@ TEST(PlayOnce, AFileWithNoFramesStopsBeforeTheFirst) {
 
 TEST(PlayUntilKey, FrameNumbersRiseAcrossPassesWhileTheLoopCountCounts) {
   EngineRig rig;
-  Recorder recorder{rig, [](std::int16_t frame, std::int16_t, std::int16_t) { return StopAtSlot(10, frame); }};
+  Recorder recorder{rig,
+                    [](std::int16_t frame, std::int16_t, std::int16_t) { return StopAtSlot(10, frame); }};
   ASSERT_EQ(PlayAnimation(rig.engine, rig.Write("a.fli", Animation(4, 1)), -1, recorder.Callback()), FliOk);
   std::vector<std::pair<int, int>> slots;
   std::vector<int> shown;
@@ -209,8 +213,9 @@ TEST(PlayUntilKey, AKeyOfCodeZeroDoesNotStopPlaybackNorHideTheKeysBehindIt) {
 TEST(PlayUntilKey, AFileWithNoFramesStillStopsAtAKey) {
   EngineRig rig;
   rig.host.At(std::chrono::milliseconds(50)).Press(platform::keys::kEnter);
-  EXPECT_EQ(PlayUntilKey(rig.engine, rig.Write("a.fli", Animation(0, 5, false, testing::PixelFrame(0, 0, 7)))),
-            FliOk);
+  EXPECT_EQ(
+      PlayUntilKey(rig.engine, rig.Write("a.fli", Animation(0, 5, false, testing::PixelFrame(0, 0, 7)))),
+      FliOk);
   EXPECT_EQ(rig.Pixel(0, 0), 7) << "the first record is still shown";
   EXPECT_LT(rig.Now(), std::chrono::milliseconds(50) + platform::kIdlePollWait);
 }

@@ -59,8 +59,8 @@ FliStatus ReadNextFrame(Engine& engine, FileHandle handle) {
 }
 
 std::int32_t SeekFile(Hardware& hardware, FileHandle handle, std::int32_t offset, SeekMethod method) {
-  const auto origin = method == SeekMethod::FromStart ? platform::dos::SeekOrigin::Start
-                                                      : platform::dos::SeekOrigin::Current;
+  const auto origin =
+      method == SeekMethod::FromStart ? platform::dos::SeekOrigin::Start : platform::dos::SeekOrigin::Current;
   const platform::dos::SeekResult result = hardware.files.Seek(handle, offset, origin);
   if (result.error != DosError::None) return -1;
   return static_cast<std::int32_t>(result.position);

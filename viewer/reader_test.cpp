@@ -84,18 +84,20 @@ TEST(ReadFrame, GivesEachStatusWhereTheRecordCallsForIt) {
       {"body of 60,000 bytes", FrameOfBody(60'000), FliOk, true},
       {"5,000 body bytes stated, 3,000 there", Prefix(FrameBytes({ChunkBytes(14, Bytes(4'994, 0))}), 3'016),
        FliErrTruncated, false},
-      {"frame magic wrong", FrameBytes({ChunkBytes(16, Bytes(64'000, 9))}, 1, -1, 0xF1FB), FliErrDamaged, false},
+      {"frame magic wrong", FrameBytes({ChunkBytes(16, Bytes(64'000, 9))}, 1, -1, 0xF1FB), FliErrDamaged,
+       false},
       {"8 header bytes", Bytes(8, 0), FliErrTruncated, false},
       {"end of the file", Bytes{}, FliErrTruncated, false},
   };
   for (const Case& c : cases) {
     EngineRig rig;
     FliHeader header;
-    const std::int16_t handle =
-        OpenAnimation(rig.engine.hardware, rig.Write("a.fli", Concat({FliHeaderBytes(1, 5), c.records})), header);
+    const std::int16_t handle = OpenAnimation(
+        rig.engine.hardware, rig.Write("a.fli", Concat({FliHeaderBytes(1, 5), c.records})), header);
     ASSERT_GT(handle, 0);
     rig.machine.vga.picture().fill(3);
-    EXPECT_EQ(ReadFrame(rig.engine.hardware, handle, rig.engine.displayScreen, PaletteFlag::Clear), c.status) << c.what;
+    EXPECT_EQ(ReadFrame(rig.engine.hardware, handle, rig.engine.displayScreen, PaletteFlag::Clear), c.status)
+        << c.what;
     EXPECT_EQ(rig.Pixel(0, 0), c.decoded ? 9 : 3) << c.what;
     if (c.status == FliOk) {
       EXPECT_EQ(TellFile(rig.engine.hardware, handle), std::int32_t(128 + c.records.size())) << c.what;
@@ -109,7 +111,8 @@ TEST(ReadInPieces, ReadsInPiecesOf49152BytesAndTheRest) {
     std::size_t count;
     std::vector<std::size_t> pieces;
   };
-  const Case cases[] = {{60'000, {49'152, 10'848}}, {49'152, {49'152}}, {98'305, {49'152, 49'152, 1}}, {0, {}}};
+  const Case cases[] = {
+      {60'000, {49'152, 10'848}}, {49'152, {49'152}}, {98'305, {49'152, 49'152, 1}}, {0, {}}};
   for (const Case& c : cases) {
     std::vector<std::uint8_t> destination(c.count);
     std::vector<std::size_t> pieces;
@@ -125,23 +128,26 @@ TEST(ReadInPieces, ReadsInPiecesOf49152BytesAndTheRest) {
 TEST(ReadInPieces, StopsAtAShortPieceAndAtAnError) {
   std::vector<std::uint8_t> destination(120'000);
   int calls = 0;
-  EXPECT_EQ(ReadPieces(destination, [&calls](std::span<std::uint8_t>) {
-              ++calls;
-              return platform::dos::TransferResult{100};
-            }),
+  EXPECT_EQ(ReadPieces(destination,
+                       [&calls](std::span<std::uint8_t>) {
+                         ++calls;
+                         return platform::dos::TransferResult{100};
+                       }),
             100);
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(ReadPieces(destination, [](std::span<std::uint8_t> piece) {
-              return platform::dos::TransferResult{piece.size() == 49'152 ? 0u : piece.size(),
-                                                   platform::dos::DosError::IoError};
-            }),
+  EXPECT_EQ(ReadPieces(destination,
+                       [](std::span<std::uint8_t> piece) {
+                         return platform::dos::TransferResult{piece.size() == 49'152 ? 0u : piece.size(),
+                                                              platform::dos::DosError::IoError};
+                       }),
             0);
 }
 
 TEST(SeekFile, CountsFromTheStartOrFromHere) {
   EngineRig rig;
   FliHeader header;
-  const std::int16_t handle = OpenAnimation(rig.engine.hardware, rig.Write("a.fli", FliHeaderBytes(0, 0)), header);
+  const std::int16_t handle =
+      OpenAnimation(rig.engine.hardware, rig.Write("a.fli", FliHeaderBytes(0, 0)), header);
   ASSERT_GT(handle, 0);
   EXPECT_EQ(SeekFile(rig.engine.hardware, handle, 10, SeekMethod::FromStart), 10);
   EXPECT_EQ(SeekFile(rig.engine.hardware, handle, 5, SeekMethod::FromCurrent), 15);

@@ -33,8 +33,10 @@ class StringPorts final : public ConsolePorts {
 std::vector<Image> Frames(int count, std::uint8_t seed) {
   std::vector<Image> frames(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    for (int p = 0; p < fliwriter::kPixels; ++p) frames[i].pixels[p] = static_cast<std::uint8_t>(seed + i + p / 320);
-    for (int c = 0; c < 256; ++c) frames[i].palette[c] = {static_cast<std::uint8_t>(c & 63), static_cast<std::uint8_t>(i), 5};
+    for (int p = 0; p < fliwriter::kPixels; ++p)
+      frames[i].pixels[p] = static_cast<std::uint8_t>(seed + i + p / 320);
+    for (int c = 0; c < 256; ++c)
+      frames[i].palette[c] = {static_cast<std::uint8_t>(c & 63), static_cast<std::uint8_t>(i), 5};
   }
   return frames;
 }
@@ -43,7 +45,8 @@ void WriteBytes(const std::string& name, const fliwriter::Bytes& bytes) {
   ASSERT_TRUE(fliwriter::WriteFile(name, bytes)) << name;
 }
 
-constexpr std::string_view kBanner = "Dravok ZuN '95\r\n------------------\r\n Current Directory holds:(*.FLI)\r\n";
+constexpr std::string_view kBanner =
+    "Dravok ZuN '95\r\n------------------\r\n Current Directory holds:(*.FLI)\r\n";
 constexpr std::string_view kPrompt = "\r\n\r\nEnter a filename to view:";
 
 // One run of the viewer in a folder of its own, on the scripted host with a simulated clock.
@@ -155,7 +158,8 @@ TEST_F(ViewerFlowTest, EmptyNameIsAFileThatDoesNotExist) {
   host_.Type("\r\r");
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(machine_.vga.mode(), platform::kTextMode);
-  EXPECT_TRUE(ports_.terminal.ends_with(std::string(kPrompt) + "\r\n ---=:ERROR:=---\r\nFile specified dosen't exist\r\n"))
+  EXPECT_TRUE(ports_.terminal.ends_with(std::string(kPrompt) +
+                                        "\r\n ---=:ERROR:=---\r\nFile specified dosen't exist\r\n"))
       << ports_.terminal;
 }
 
@@ -178,7 +182,8 @@ TEST_F(ViewerFlowTest, WithoutVgaTheIntroIsSkippedAndTheRunEndsAfterTheName) {
   EXPECT_EQ(machine_.vga.mode(), platform::kTextMode);
   EXPECT_EQ(machine_.vga.modeVersion(), 1u) << "only the set of the saved mode took";
   EXPECT_TRUE(ports_.terminal.starts_with("\r\n" + std::string(kBanner))) << "the pause's Enter echoed first";
-  EXPECT_TRUE(ports_.terminal.ends_with("loop.fli\r\nYou don't have a vga/mcga display\r\n")) << ports_.terminal;
+  EXPECT_TRUE(ports_.terminal.ends_with("loop.fli\r\nYou don't have a vga/mcga display\r\n"))
+      << ports_.terminal;
 }
 
 TEST_F(ViewerFlowTest, KeyWaitingBeforePlaybackStopsItAtOnce) {
@@ -197,7 +202,8 @@ TEST_F(ViewerFlowTest, EndOfRedirectedInputAtTheSecondReadKeepsTheFirstLine) {
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(NameOf(state_), "loop.fli");
   EXPECT_EQ(state_.status, FliOk);
-  EXPECT_TRUE(ports_.output.starts_with("Dravok ZuN '95\n------------------\n Current Directory holds:(*.FLI)\n"));
+  EXPECT_TRUE(
+      ports_.output.starts_with("Dravok ZuN '95\n------------------\n Current Directory holds:(*.FLI)\n"));
   EXPECT_TRUE(ports_.output.ends_with("\n\nEnter a filename to view:")) << ports_.output;
   EXPECT_EQ(ports_.terminal, "") << "redirected input is not echoed";
 }

@@ -17,55 +17,79 @@ constexpr int kStates = 8;
 // the byte is taken as if no sequence had begun, so a broken screen file loses no text.
 constexpr Transition kTable[kStates][kByteClasses] = {
     // Ground
+    // clang-format off
     {{S::Ground, A::Execute}, {S::Ground, A::Print}, {S::Escape, A::Clear}, {S::Ground, A::Print},
      {S::Ground, A::Print}, {S::Ground, A::Print}, {S::Ground, A::Print}, {S::Ground, A::Print},
      {S::Ground, A::Print}, {S::Ground, A::Print}, {S::Ground, A::Print}},
+    // clang-format on
     // Escape: ANSI.SYS knew only ESC [
+    // clang-format off
     {{S::Ground, A::Reprocess}, {S::Ground, A::Reprocess}, {S::Escape, A::Clear},
      {S::CsiEntry, A::None}, {S::Ground, A::Reprocess}, {S::Ground, A::Reprocess},
      {S::Ground, A::Reprocess}, {S::Ground, A::Reprocess}, {S::Ground, A::Reprocess},
      {S::Ground, A::Reprocess}, {S::Ground, A::Reprocess}},
+    // clang-format on
     // CsiEntry
+    // clang-format off
     {{S::Ground, A::Reprocess}, {S::Ground, A::Reprocess}, {S::Escape, A::Clear},
      {S::Ground, A::Dispatch}, {S::CsiParam, A::Param}, {S::CsiParam, A::NextParam},
      {S::CsiParam, A::Private}, {S::QuoteDouble, A::Flag}, {S::QuoteSingle, A::Flag},
      {S::CsiIntermediate, A::Flag}, {S::Ground, A::Dispatch}},
+    // clang-format on
     // CsiParam
+    // clang-format off
     {{S::Ground, A::Reprocess}, {S::Ground, A::Reprocess}, {S::Escape, A::Clear},
      {S::Ground, A::Dispatch}, {S::CsiParam, A::Param}, {S::CsiParam, A::NextParam},
      {S::CsiIgnore, A::None}, {S::QuoteDouble, A::Flag}, {S::QuoteSingle, A::Flag},
      {S::CsiIntermediate, A::Flag}, {S::Ground, A::Dispatch}},
+    // clang-format on
     // CsiIntermediate
+    // clang-format off
     {{S::Ground, A::Reprocess}, {S::Ground, A::Reprocess}, {S::Escape, A::Clear},
      {S::Ground, A::Dispatch}, {S::CsiIgnore, A::None}, {S::CsiIgnore, A::None},
      {S::CsiIgnore, A::None}, {S::CsiIgnore, A::None}, {S::CsiIgnore, A::None},
      {S::CsiIntermediate, A::None}, {S::Ground, A::Dispatch}},
+    // clang-format on
     // CsiIgnore: a malformed sequence, swallowed up to its final byte
+    // clang-format off
     {{S::Ground, A::Reprocess}, {S::Ground, A::Reprocess}, {S::Escape, A::Clear},
      {S::Ground, A::None}, {S::CsiIgnore, A::None}, {S::CsiIgnore, A::None},
      {S::CsiIgnore, A::None}, {S::CsiIgnore, A::None}, {S::CsiIgnore, A::None},
      {S::CsiIgnore, A::None}, {S::Ground, A::None}},
+    // clang-format on
     // QuoteDouble: every byte up to the closing quote is part of the string
+    // clang-format off
     {{S::QuoteDouble, A::None}, {S::QuoteDouble, A::None}, {S::QuoteDouble, A::None},
      {S::QuoteDouble, A::None}, {S::QuoteDouble, A::None}, {S::QuoteDouble, A::None},
      {S::QuoteDouble, A::None}, {S::CsiParam, A::None}, {S::QuoteDouble, A::None},
      {S::QuoteDouble, A::None}, {S::QuoteDouble, A::None}},
+    // clang-format on
     // QuoteSingle
+    // clang-format off
     {{S::QuoteSingle, A::None}, {S::QuoteSingle, A::None}, {S::QuoteSingle, A::None},
      {S::QuoteSingle, A::None}, {S::QuoteSingle, A::None}, {S::QuoteSingle, A::None},
      {S::QuoteSingle, A::None}, {S::QuoteSingle, A::None}, {S::CsiParam, A::None},
      {S::QuoteSingle, A::None}, {S::QuoteSingle, A::None}},
+    // clang-format on
 };
 
 }  // namespace
 
 ByteClass ClassOf(std::uint8_t byte) {
   switch (byte) {
-    case 0x07: case 0x08: case 0x09: case 0x0A: case 0x0D: return ByteClass::Control;
+    case 0x07:
+    case 0x08:
+    case 0x09:
+    case 0x0A:
+    case 0x0D: return ByteClass::Control;
     case 0x1B: return ByteClass::Esc;
     case '[': return ByteClass::Bracket;
     case ';': return ByteClass::Semicolon;
-    case '=': case '?': case '<': case '>': case ':': return ByteClass::Private;
+    case '=':
+    case '?':
+    case '<':
+    case '>':
+    case ':': return ByteClass::Private;
     case '"': return ByteClass::QuoteDouble;
     case '\'': return ByteClass::QuoteSingle;
     default: break;

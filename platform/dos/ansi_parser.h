@@ -26,13 +26,13 @@ enum class ParserState : std::uint8_t {
 };
 
 enum class ByteClass : std::uint8_t {
-  Control,       // BEL, BS, TAB, LF, CR: what the teletype acts on
-  Other,         // every other code below 20h, 7Fh and 80h-FFh: glyphs outside a sequence
+  Control,  // BEL, BS, TAB, LF, CR: what the teletype acts on
+  Other,    // every other code below 20h, 7Fh and 80h-FFh: glyphs outside a sequence
   Esc,
-  Bracket,       // [
+  Bracket,  // [
   Digit,
   Semicolon,
-  Private,       // = ? < > :
+  Private,  // = ? < > :
   QuoteDouble,
   QuoteSingle,
   Intermediate,  // 20h-2Fh but the quotes

@@ -13,14 +13,16 @@ TEST(AnsiParserTest, ClassifiesEveryByte) {
     ByteClass expected;
   };
   const Range ranges[] = {
-      {0x00, 0x06, ByteClass::Other},      {0x07, 0x0A, ByteClass::Control},  {0x0B, 0x0C, ByteClass::Other},
-      {0x0D, 0x0D, ByteClass::Control},    {0x0E, 0x1A, ByteClass::Other},    {0x1B, 0x1B, ByteClass::Esc},
-      {0x1C, 0x1F, ByteClass::Other},      {0x20, 0x21, ByteClass::Intermediate},
+      {0x00, 0x06, ByteClass::Other},       {0x07, 0x0A, ByteClass::Control},
+      {0x0B, 0x0C, ByteClass::Other},       {0x0D, 0x0D, ByteClass::Control},
+      {0x0E, 0x1A, ByteClass::Other},       {0x1B, 0x1B, ByteClass::Esc},
+      {0x1C, 0x1F, ByteClass::Other},       {0x20, 0x21, ByteClass::Intermediate},
       {0x22, 0x22, ByteClass::QuoteDouble}, {0x23, 0x26, ByteClass::Intermediate},
       {0x27, 0x27, ByteClass::QuoteSingle}, {0x28, 0x2F, ByteClass::Intermediate},
-      {0x30, 0x39, ByteClass::Digit},      {0x3A, 0x3A, ByteClass::Private},  {0x3B, 0x3B, ByteClass::Semicolon},
-      {0x3C, 0x3F, ByteClass::Private},    {0x40, 0x5A, ByteClass::Final},    {0x5B, 0x5B, ByteClass::Bracket},
-      {0x5C, 0x7E, ByteClass::Final},      {0x7F, 0xFF, ByteClass::Other},
+      {0x30, 0x39, ByteClass::Digit},       {0x3A, 0x3A, ByteClass::Private},
+      {0x3B, 0x3B, ByteClass::Semicolon},   {0x3C, 0x3F, ByteClass::Private},
+      {0x40, 0x5A, ByteClass::Final},       {0x5B, 0x5B, ByteClass::Bracket},
+      {0x5C, 0x7E, ByteClass::Final},       {0x7F, 0xFF, ByteClass::Other},
   };
   for (const Range& r : ranges) {
     for (int b = r.first; b <= r.last; ++b) EXPECT_EQ(ClassOf(static_cast<std::uint8_t>(b)), r.expected) << b;

@@ -57,19 +57,24 @@ std::string CurrentDirectory() {
 void Type(Session& session, std::string_view arguments) {
   const auto [name, rest] = SplitWord(Trimmed(arguments));
   if (name.empty()) return session.io.Write("Required parameter missing\r\n");
-  if (!Trimmed(rest).empty()) return session.io.Write("Too many parameters - " + std::string(Trimmed(rest)) + "\r\n");
+  if (!Trimmed(rest).empty())
+    return session.io.Write("Too many parameters - " + std::string(Trimmed(rest)) + "\r\n");
   FileServices files;
   const OpenResult opened = files.OpenReadOnly(std::string(name));
-  if (opened.error == DosError::FileNotFound) return session.io.Write("File not found - " + std::string(name) + "\r\n");
-  if (opened.error == DosError::PathNotFound) return session.io.Write("Path not found - " + std::string(name) + "\r\n");
-  if (opened.error != DosError::None) return session.io.Write("Access denied - " + std::string(name) + "\r\n");
+  if (opened.error == DosError::FileNotFound)
+    return session.io.Write("File not found - " + std::string(name) + "\r\n");
+  if (opened.error == DosError::PathNotFound)
+    return session.io.Write("Path not found - " + std::string(name) + "\r\n");
+  if (opened.error != DosError::None)
+    return session.io.Write("Access denied - " + std::string(name) + "\r\n");
   std::array<std::uint8_t, kTypeChunk> buffer;
   for (;;) {
     const TransferResult got = files.Read(opened.handle, buffer);
     const std::string_view chunk(reinterpret_cast<const char*>(buffer.data()), got.bytes);
     const auto end = chunk.find(kCtrlZ);  // DOS's end of a text file
     session.io.Write(chunk.substr(0, end));
-    if (got.error != DosError::None) return session.io.Write("\r\nRead fault - " + std::string(name) + "\r\n");
+    if (got.error != DosError::None)
+      return session.io.Write("\r\nRead fault - " + std::string(name) + "\r\n");
     if (end != std::string_view::npos || got.bytes < buffer.size()) return;
   }
 }
@@ -136,7 +141,8 @@ std::string ComspecFrom(const std::vector<std::string>& environment) {
 
 bool IsBuiltInInterpreter(std::string_view program) {
   const auto separator = program.find_last_of("\\/:");
-  const std::string_view fileName = separator == std::string_view::npos ? program : program.substr(separator + 1);
+  const std::string_view fileName =
+      separator == std::string_view::npos ? program : program.substr(separator + 1);
   return UpperCase(fileName) == "COMMAND.COM";
 }
 
@@ -154,7 +160,8 @@ ExecResult ExecInterpreter(std::string_view program, std::string_view commandLin
 
 std::vector<std::string> ProcessEnvironment() {
   std::vector<std::string> environment;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) environment.emplace_back(*entry);
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
+    environment.emplace_back(*entry);
   return environment;
 }
 

@@ -82,10 +82,12 @@ TEST(ComspecTest, FirstExactComspecEntryOrTheDefault) {
 }
 
 TEST(ComspecTest, OnlyAFileNamedCommandComIsTheBuiltInInterpreter) {
-  for (const char* yes : {"\\COMMAND.COM", "C:\\DOS\\command.com", "/bin/Command.Com", "COMMAND.COM", "C:COMMAND.COM"}) {
+  for (const char* yes :
+       {"\\COMMAND.COM", "C:\\DOS\\command.com", "/bin/Command.Com", "COMMAND.COM", "C:COMMAND.COM"}) {
     EXPECT_TRUE(IsBuiltInInterpreter(yes)) << yes;
   }
-  for (const char* no : {"", "cmd.exe", "/bin/sh", "COMMAND.COMX", "\\COMMAND.COM\\x", "4DOS.COM", "COMMAND"}) {
+  for (const char* no :
+       {"", "cmd.exe", "/bin/sh", "COMMAND.COMX", "\\COMMAND.COM\\x", "4DOS.COM", "COMMAND"}) {
     EXPECT_FALSE(IsBuiltInInterpreter(no)) << no;
   }
 }
@@ -169,7 +171,8 @@ struct DirTest : InterpreterTest {
     Make(".hidden.fli", "h");
     Make("README", "r");
     fs::create_directory("sub");
-    for (const char* name : {"play.dat", "intro.FLI", "b.fli", "long name file.fli", "README", "sub"}) SetModified(name);
+    for (const char* name : {"play.dat", "intro.FLI", "b.fli", "long name file.fli", "README", "sub"})
+      SetModified(name);
   }
   std::string Header() const {
     return "\r\n Volume in drive C has no label\r\n Directory of " + DosForm(dir) + "\r\n\r\n";
@@ -212,15 +215,19 @@ TEST(DirListingTest, WildcardsMatchLikeDos) {
     bool expected;
   };
   const Case cases[] = {
+      // clang-format off
       {"*.fli", "a.FLI", true},     {"*.fli", "a.flic", false},     {"*.FLI", ".fli", true},
       {"p?ay.*", "PLAY.DAT", true}, {"p?ay.*", "PAY.DAT", false},   {"*.*", "README", true},
       {"*", "anything.at.all", true}, {"a*b*c", "aXbYc", true},     {"a*b*c", "aXbY", false},
       {"?", "", false},             {"", "", true},                 {"**a", "ba", true},
       {"*a", "aaab", false},        {"play.dat", "PLAY.DAT", true}, {"play", "play.dat", false},
       {"*", "*x", true},            {"a*", "a*b", true},            {"?*", "*", true},
+      // clang-format on
   };
-  for (const Case& c : cases) EXPECT_EQ(MatchesPattern(c.pattern, c.name), c.expected) << c.pattern << " " << c.name;
-  EXPECT_FALSE(MatchesPattern("*a*a*a*a*a*a*a*a*a*a*b", std::string(2000, 'a'))) << "no exponential backtracking";
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchesPattern(c.pattern, c.name), c.expected) << c.pattern << " " << c.name;
+  EXPECT_FALSE(MatchesPattern("*a*a*a*a*a*a*a*a*a*a*b", std::string(2000, 'a')))
+      << "no exponential backtracking";
 }
 
 TEST(DirListingTest, ColumnsSizesAndTimes) {
@@ -231,7 +238,8 @@ TEST(DirListingTest, ColumnsSizesAndTimes) {
   EXPECT_EQ(GroupThousands(1234567), "1,234,567");
   std::tm midnight{};
   midnight.tm_year = 124, midnight.tm_mon = 11, midnight.tm_mday = 31;
-  EXPECT_EQ(FormatDirEntry({"QORVSTRT.ANS", false, 4123, midnight}), "QORVSTRT ANS         4,123 12-31-24 12:00a");
+  EXPECT_EQ(FormatDirEntry({"QORVSTRT.ANS", false, 4123, midnight}),
+            "QORVSTRT ANS         4,123 12-31-24 12:00a");
   std::tm noon = midnight;
   noon.tm_hour = 12, noon.tm_min = 30;
   EXPECT_EQ(FormatDirEntry({"KIT", true, 0, noon}), "KIT             <DIR>      12-31-24 12:30p");

@@ -108,7 +108,8 @@ void ConsoleDevice::State::Dispatch(const CsiSequence& sequence) {
   if (sequence.final == 'l' && modeMarker) return RM(sequence);
   if (sequence.privateMarker != 0) return;
   switch (sequence.final) {
-    case 'H': case 'f': return CUP(sequence);
+    case 'H':
+    case 'f': return CUP(sequence);
     case 'A': return CUU(sequence);
     case 'B': return CUD(sequence);
     case 'C': return CUF(sequence);

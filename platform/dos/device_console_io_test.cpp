@@ -115,7 +115,8 @@ TEST_F(TypeOntoScreenTest, BinaryAndRandomFilesStayOnTheScreen) {
   for (const char* command : {"/C type binary.bin", "/C type noise.bin"}) {
     EXPECT_EQ(ExecInterpreter("C:\\COMMAND.COM", command, io), ExecResult::Ran);
     const HardwareCursor cursor = machine.screen.cursor();
-    EXPECT_TRUE(cursor.row >= 1 && cursor.row <= kTextRows && cursor.column >= 1 && cursor.column <= kTextColumns)
+    EXPECT_TRUE(cursor.row >= 1 && cursor.row <= kTextRows && cursor.column >= 1 &&
+                cursor.column <= kTextColumns)
         << command << " left the cursor at " << cursor.row << "," << cursor.column;
     EXPECT_TRUE(machine.keyboard.Empty()) << "a file never types keys";
   }

@@ -55,7 +55,8 @@ std::string Padded(std::string text, std::size_t width) {
 
 std::string NameColumns(const std::string& name) {
   std::string base, extension;
-  if (SplitShortName(name, base, extension)) return Padded(base, kNameWidth) + " " + Padded(extension, kExtensionWidth);
+  if (SplitShortName(name, base, extension))
+    return Padded(base, kNameWidth) + " " + Padded(extension, kExtensionWidth);
   return name.size() < kShortNameColumn ? Padded(name, kShortNameColumn) : name + " ";
 }
 
@@ -121,7 +122,8 @@ std::vector<DirEntry> ReadDirectory(const std::string& directory) {
 
 std::string DirListing(std::string_view pattern, std::string_view directoryName,
                        const std::vector<DirEntry>& entries, std::uintmax_t bytesFree) {
-  std::string listing = "\r\n Volume in drive C has no label\r\n Directory of " + DosPath(directoryName) + "\r\n\r\n";
+  std::string listing =
+      "\r\n Volume in drive C has no label\r\n Directory of " + DosPath(directoryName) + "\r\n\r\n";
   std::size_t count = 0;
   std::uintmax_t bytes = 0;
   for (const DirEntry& entry : entries) {
@@ -131,7 +133,8 @@ std::string DirListing(std::string_view pattern, std::string_view directoryName,
     bytes += entry.size;
   }
   if (count == 0) return listing + "File not found\r\n";
-  listing += RightAligned(std::to_string(count), 9) + " file(s)" + RightAligned(GroupThousands(bytes), 15) + " bytes\r\n";
+  listing += RightAligned(std::to_string(count), 9) + " file(s)" + RightAligned(GroupThousands(bytes), 15) +
+             " bytes\r\n";
   return listing + RightAligned(GroupThousands(bytesFree), 26) + " bytes free\r\n";
 }
 

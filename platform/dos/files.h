@@ -18,13 +18,13 @@ enum class DosError {
   SharingViolation,  // a lock held by another process (ETXTBSY, EAGAIN on a lock)
   TooManyFiles,      // EMFILE, ENFILE, and ENOSPC when creating
   InvalidHandle,
-  DiskFull,          // a short write, ENOSPC or EDQUOT while writing
-  WriteProtected,    // EROFS
-  NotReady,          // ENOMEDIUM
-  UnknownMedia,      // EMEDIUMTYPE
+  DiskFull,        // a short write, ENOSPC or EDQUOT while writing
+  WriteProtected,  // EROFS
+  NotReady,        // ENOMEDIUM
+  UnknownMedia,    // EMEDIUMTYPE
   WriteFault,
-  NoSuchUnit,        // ENXIO, ENODEV
-  IoError,           // EIO and every other failure
+  NoSuchUnit,  // ENXIO, ENODEV
+  IoError,     // EIO and every other failure
 };
 
 // Maps a POSIX errno from creating or opening (`creating` true) or from other calls.
@@ -69,8 +69,7 @@ class FileServices {
 
  private:
   static constexpr int kMaxHandles = 20;
-  int fds_[kMaxHandles] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int fds_[kMaxHandles] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   OpenResult Adopt(int fd, bool creating);
   int FdOf(FileHandle handle) const;
 };

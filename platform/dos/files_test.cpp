@@ -49,11 +49,14 @@ TEST(ErrorFromErrnoTest, MapsEachErrnoToItsDosKind) {
   };
   const std::vector<Case> cases = {
       {0, false, DosError::None},
+      // clang-format off
       {ENOENT, false, DosError::FileNotFound},       {ENOENT, true, DosError::PathNotFound},
       {ENOTDIR, false, DosError::PathNotFound},      {EACCES, true, DosError::AccessDenied},
       {EPERM, false, DosError::AccessDenied},        {EISDIR, false, DosError::AccessDenied},
       {ETXTBSY, false, DosError::SharingViolation},  {EAGAIN, false, DosError::SharingViolation},
+      // clang-format on
       {EMFILE, true, DosError::TooManyFiles},
+      // clang-format off
       {ENFILE, false, DosError::TooManyFiles},       {ENOSPC, true, DosError::TooManyFiles},
       {EDQUOT, true, DosError::TooManyFiles},        {ENOSPC, false, DosError::DiskFull},
       {EDQUOT, false, DosError::DiskFull},           {EFBIG, false, DosError::DiskFull},
@@ -61,9 +64,11 @@ TEST(ErrorFromErrnoTest, MapsEachErrnoToItsDosKind) {
       {EIO, false, DosError::IoError},               {ENXIO, false, DosError::NoSuchUnit},
       {ENODEV, true, DosError::NoSuchUnit},          {ENOMEDIUM, false, DosError::NotReady},
       {EMEDIUMTYPE, true, DosError::UnknownMedia},   {ELOOP, false, DosError::IoError},
+      // clang-format on
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ErrorFromErrno(c.error, c.creating), c.expected) << "errno " << c.error << " creating " << c.creating;
+    EXPECT_EQ(ErrorFromErrno(c.error, c.creating), c.expected)
+        << "errno " << c.error << " creating " << c.creating;
   }
 }
 
@@ -189,9 +194,9 @@ TEST_F(FilesTest, DestructorClosesEveryFileAndHandlesAreCloseOnExec) {
     for (const auto& entry : fs::directory_iterator("/proc/self/fdinfo")) {
       std::ifstream info(entry.path());
       std::string key, flags;
-      while (info >> key >> flags && key != "flags:") {
-      }
-      const std::string target = fs::read_symlink("/proc/self/fd/" + entry.path().filename().string()).string();
+      while (info >> key >> flags && key != "flags:") {}
+      const std::string target =
+          fs::read_symlink("/proc/self/fd/" + entry.path().filename().string()).string();
       if (target.rfind(dir.string(), 0) == 0) {
         EXPECT_NE(std::stoul(flags, nullptr, 8) & 02000000, 0u) << target << " lacks O_CLOEXEC";
       }

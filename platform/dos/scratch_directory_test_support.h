@@ -12,7 +12,8 @@ namespace platform::dos {
 
 struct ScratchDirectory {
   explicit ScratchDirectory(const char* prefix) : previous(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary directory";
     path = pattern;
     std::filesystem::current_path(path);

@@ -20,8 +20,8 @@ class MouseDriver {
 
   // Function 0: hides the pointer, centres it, returns the button count.
   int Reset();
-  void Show();                    // function 1
-  void Hide();                    // function 2
+  void Show();                              // function 1
+  void Hide();                              // function 2
   int buttons() const { return buttons_; }  // function 3
   int x() const { return x_; }
   int y() const { return y_; }
@@ -31,7 +31,10 @@ class MouseDriver {
 
   // What the host reports of the real mouse.
   void HostMove(int x, int y) { SetPosition(x, y); }
-  void HostButtons(int buttons) { buttons_ = buttons; ++version_; }
+  void HostButtons(int buttons) {
+    buttons_ = buttons;
+    ++version_;
+  }
 
   // Raised by every change the pointer's drawing depends on.
   std::uint64_t version() const { return version_; }

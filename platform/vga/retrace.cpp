@@ -7,8 +7,6 @@ std::uint8_t InputStatus(Nanoseconds now) {
   return phase >= Nanoseconds{0} && phase < kRetraceLength ? kVerticalRetraceBit : 0;
 }
 
-Nanoseconds NextRetraceStart(Nanoseconds now) {
-  return now - now % kRetracePeriod + kRetracePeriod;
-}
+Nanoseconds NextRetraceStart(Nanoseconds now) { return now - now % kRetracePeriod + kRetracePeriod; }
 
 }  // namespace platform

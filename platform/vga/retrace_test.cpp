@@ -11,10 +11,8 @@ TEST(Retrace, ComesSeventyTimesASecondForItsShareOfTheFrame) {
     bool inRetrace;
   };
   const Case cases[] = {
-      {Nanoseconds{0}, true},
-      {kRetraceLength - Nanoseconds{1}, true},
-      {kRetraceLength, false},
-      {kRetracePeriod - Nanoseconds{1}, false},
+      {Nanoseconds{0}, true},      {kRetraceLength - Nanoseconds{1}, true},
+      {kRetraceLength, false},     {kRetracePeriod - Nanoseconds{1}, false},
       {kRetracePeriod * 69, true},
   };
   for (const Case& c : cases) {

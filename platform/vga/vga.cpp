@@ -22,10 +22,10 @@ void Dac::WriteData(std::uint8_t value) {
 
 void Dac::SetDefaultPalette() {
   // The 16 text colours first, then a grey ramp; the rest stays black until a program sets it.
-  static constexpr std::uint8_t kText[16][3] = {
-      {0, 0, 0},    {0, 0, 42},  {0, 42, 0},  {0, 42, 42},  {42, 0, 0},  {42, 0, 42},
-      {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-      {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+  static constexpr std::uint8_t kText[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                                {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                                {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                                {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
   colors_.fill(DacColor{});
   for (int i = 0; i < 16; ++i) colors_[i] = {kText[i][0], kText[i][1], kText[i][2]};
   for (int i = 0; i < 16; ++i) {

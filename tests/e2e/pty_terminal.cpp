@@ -124,8 +124,9 @@ bool PtyTerminal::WaitFor(const std::function<bool(const EmulatedTerminal&)>& do
 }
 
 bool PtyTerminal::WaitForText(int row, std::string_view text, milliseconds timeout) {
-  return WaitFor([row, text](const EmulatedTerminal& s) { return s.RowText(row).find(text) != std::string::npos; },
-                 timeout);
+  return WaitFor(
+      [row, text](const EmulatedTerminal& s) { return s.RowText(row).find(text) != std::string::npos; },
+      timeout);
 }
 
 void PtyTerminal::Drain(milliseconds duration) {
@@ -160,8 +161,7 @@ std::optional<ExitStatus> PtyTerminal::WaitExit(milliseconds timeout) {
     if (Clock::now() >= end) return std::nullopt;
     if (!ReadOnce(milliseconds(10)) && closed_) usleep(1000);
   }
-  while (ReadOnce(milliseconds(0))) {
-  }
+  while (ReadOnce(milliseconds(0))) {}
   return exit_;
 }
 

@@ -41,9 +41,9 @@ void FormQuestion(ScriptedHost& host) {
 
 void Closing(ScriptedHost& host) {
   Confirm(host);
-  for (const char* answer : {"yes", "Reed", "Tom Hart", "17", "11-02-78", "RD", "555-555-0142",
-                             "2", "5", "mod and wav", "Sound Hole", "Bass Camp", "Kilo", "Nova",
-                             "Pike", "2", "ueen", "pera", "hythm", "erse"}) {
+  for (const char* answer : {"yes",  "Reed", "Tom Hart",    "17",         "11-02-78",  "RD",   "555-555-0142",
+                             "2",    "5",    "mod and wav", "Sound Hole", "Bass Camp", "Kilo", "Nova",
+                             "Pike", "2",    "ueen",        "pera",       "hythm",     "erse"}) {
     host.Type(std::string(answer) + "\r");
   }
 }
@@ -54,12 +54,8 @@ void Farewell(ScriptedHost& host) {
 }
 
 const std::vector<Capture> kCaptures = {
-    {"qorvapp-start", [](ScriptedHost&) {}},
-    {"qorvapp-menu", Menu},
-    {"qorvapp-confirm", Confirm},
-    {"qorvapp-form", FormQuestion},
-    {"qorvapp-closing", Closing},
-    {"qorvapp-farewell", Farewell},
+    {"qorvapp-start", [](ScriptedHost&) {}}, {"qorvapp-menu", Menu},       {"qorvapp-confirm", Confirm},
+    {"qorvapp-form", FormQuestion},          {"qorvapp-closing", Closing}, {"qorvapp-farewell", Farewell},
 };
 
 bool Run(const Capture& capture, const fs::path& kit, const fs::path& output) {

@@ -140,7 +140,8 @@ std::pair<int, FliStatus> Loops(Dump& dump, long loops, std::ostream& out) {
     }
   }
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
-  out << "frames " << frames << "\nfps " << (seconds.count() > 0 ? double(frames) / seconds.count() : 0.0) << "\n";
+  out << "frames " << frames << "\nfps " << (seconds.count() > 0 ? double(frames) / seconds.count() : 0.0)
+      << "\n";
   return {0, viewer::FliOk};
 }
 

@@ -20,7 +20,8 @@ using viewer::testing::PixelFrame;
 
 class FlidumpTest : public ::testing::Test {
  protected:
-  FlidumpTest() : folder(std::filesystem::temp_directory_path() / ("qorv-flidump-" + std::to_string(::getpid()))) {
+  FlidumpTest()
+      : folder(std::filesystem::temp_directory_path() / ("qorv-flidump-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(folder);
   }
   ~FlidumpTest() override { std::filesystem::remove_all(folder); }
@@ -43,9 +44,10 @@ class FlidumpTest : public ::testing::Test {
 
 // Two frames and the ring frame: a colour chunk with pixel (3, 0), pixel (4, 0), back to (3, 0).
 Bytes TwoFrames(bool ringFrame = true) {
-  const Bytes first = FrameBytes({ChunkBytes(11, {1, 0, 1, 1, 10, 20, 30}),
-                                  ChunkBytes(12, {0, 0, 1, 0, 1, 3, 1, 5})});
-  return Concat({FliHeaderBytes(2, 5), first, PixelFrame(4, 0, 6), ringFrame ? PixelFrame(3, 0, 5) : Bytes{}});
+  const Bytes first =
+      FrameBytes({ChunkBytes(11, {1, 0, 1, 1, 10, 20, 30}), ChunkBytes(12, {0, 0, 1, 0, 1, 3, 1, 5})});
+  return Concat(
+      {FliHeaderBytes(2, 5), first, PixelFrame(4, 0, 6), ringFrame ? PixelFrame(3, 0, 5) : Bytes{}});
 }
 
 TEST_F(FlidumpTest, ListsTheHeaderEveryRecordAndTheStatus) {
@@ -62,7 +64,8 @@ TEST_F(FlidumpTest, ListsTheHeaderEveryRecordAndTheStatus) {
 TEST_F(FlidumpTest, AFailingRecordEndsTheListWithItsStatusAndExitStatusOne) {
   EXPECT_EQ(RunOn({Write(TwoFrames(false))}), 1);
   EXPECT_NE(out.str().find("3 size - chunks - status -8\nstatus -8\n"), std::string::npos) << out.str();
-  EXPECT_EQ(err.str(), "flidump: " + (folder / "a.fli").string() + ": record 3: status -8: Not all of file is there\n");
+  EXPECT_EQ(err.str(),
+            "flidump: " + (folder / "a.fli").string() + ": record 3: status -8: Not all of file is there\n");
 }
 
 TEST_F(FlidumpTest, AFileThatCannotBeReadIsStatusThreeOrFive) {
@@ -93,9 +96,11 @@ TEST_F(FlidumpTest, LoopsDecodesTheFirstFrameThenPassesOverTheRest) {
 }
 
 TEST_F(FlidumpTest, WrongArgumentsGiveTheUsage) {
+  // clang-format off
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, {"--loops", "x", "a.fli"}, {"--loops", "-1", "a.fli"}, {"a.fli", "b.fli"},
         {"--loops"}, {"--loops", "3"}, {"--raw"}}) {
+    // clang-format on
     EXPECT_EQ(RunOn(arguments), 2);
     EXPECT_EQ(err.str(), "usage: flidump [--raw | --loops K] FILE\n");
   }

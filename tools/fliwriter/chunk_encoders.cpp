@@ -24,8 +24,7 @@ int RunLength(const std::uint8_t* row, int from, int end, int limit) {
 // Literal bytes from `from` up to the next run worth repeating, at most `limit` of them.
 int LiteralLength(const std::uint8_t* row, int from, int end, int limit) {
   int length = 0;
-  while (from + length < end && length < limit &&
-         RunLength(row, from + length, end, kMinRun) < kMinRun) {
+  while (from + length < end && length < limit && RunLength(row, from + length, end, kMinRun) < kMinRun) {
     ++length;
   }
   return std::max(length, 1);

@@ -35,8 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LineDelta,
     ::testing::Values(
         // first line 100, one row, one packet: skip 10, three literals
-        DeltaCase{"literals", {{10, 100, 7}, {11, 100, 8}, {12, 100, 9}},
-                  {100, 0, 1, 0, 1, 10, 3, 7, 8, 9}},
+        DeltaCase{"literals", {{10, 100, 7}, {11, 100, 8}, {12, 100, 9}}, {100, 0, 1, 0, 1, 10, 3, 7, 8, 9}},
         // four equal pixels are one repeated byte: size -4
         DeltaCase{"run", {{0, 5, 5}, {1, 5, 5}, {2, 5, 5}, {3, 5, 5}}, {5, 0, 1, 0, 1, 0, 0xFC, 5}},
         // a skip beyond 255 needs a packet of no pixels first

@@ -75,7 +75,8 @@ Bytes FrameRecord(std::span<const Chunk> chunks) {
 }
 
 Bytes FirstFrame(const Image& image) {
-  const Chunk chunks[] = {{ChunkType::Color, FullColorPayload(image.palette)}, FirstPictureChunk(image.pixels)};
+  const Chunk chunks[] = {{ChunkType::Color, FullColorPayload(image.palette)},
+                          FirstPictureChunk(image.pixels)};
   return FrameRecord(chunks);
 }
 

@@ -92,8 +92,8 @@ TEST(FliWriter, FrameRecordPadsChunksToEvenSizes) {
 // Reads every frame record back through an independent decoder: ffmpeg writes each as 64,000
 // index bytes and 256 colours of 8 bits (the 6-bit value shifted up by 2).
 std::vector<Image> DecodeWithFfmpeg(const std::string& path) {
-  const std::string command = "ffmpeg -v error -i '" + path +
-                              "' -fps_mode passthrough -f rawvideo -pix_fmt pal8 - 2>/dev/null";
+  const std::string command =
+      "ffmpeg -v error -i '" + path + "' -fps_mode passthrough -f rawvideo -pix_fmt pal8 - 2>/dev/null";
   std::FILE* pipe = popen(command.c_str(), "r");
   std::vector<Image> frames;
   if (pipe == nullptr) return frames;

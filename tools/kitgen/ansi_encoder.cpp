@@ -6,14 +6,12 @@ namespace kitgen {
 namespace {
 
 // The PC lists its colours blue-green-red, ANSI red-green-blue: bits 0 and 2 swap.
-int AnsiColour(int pcColour) {
-  return ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour >> 2) & 1);
-}
+int AnsiColour(int pcColour) { return ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour >> 2) & 1); }
 
 // Codes the console device acts on instead of showing them, and NUL, which viewers drop.
 bool IsControl(std::uint8_t code) {
-  return code == 0 || code == 7 || code == 8 || code == 9 || code == 10 || code == 13 ||
-         code == 26 || code == 27;
+  return code == 0 || code == 7 || code == 8 || code == 9 || code == 10 || code == 13 || code == 26 ||
+         code == 27;
 }
 
 struct Pen {
@@ -106,8 +104,7 @@ bool Check(const platform::TextScreen& art, ScreenEnd end, std::string& error) {
 
 }  // namespace
 
-std::optional<std::string> EncodeAnsi(const platform::TextScreen& art, ScreenEnd end,
-                                      std::string& error) {
+std::optional<std::string> EncodeAnsi(const platform::TextScreen& art, ScreenEnd end, std::string& error) {
   if (!Check(art, end, error)) return std::nullopt;
   Writer writer;
   writer.out = "\x1b[0m\x1b[2J";

@@ -22,7 +22,6 @@ inline constexpr platform::Cell kClearCell{32, 0x07};
 
 // Returns the bytes, or nothing with the reason in `error` (a control code drawn as a glyph,
 // a drawn cell at row 25, column 80, or an end position on row 25).
-std::optional<std::string> EncodeAnsi(const platform::TextScreen& art, ScreenEnd end,
-                                      std::string& error);
+std::optional<std::string> EncodeAnsi(const platform::TextScreen& art, ScreenEnd end, std::string& error);
 
 }  // namespace kitgen

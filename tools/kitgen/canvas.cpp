@@ -40,15 +40,14 @@ bool IsOpenSky(const platform::TextScreen& screen, int row, int column) {
 
 }  // namespace
 
-void Text(platform::TextScreen& screen, int row, int column, std::string_view text,
-          std::uint8_t colour) {
+void Text(platform::TextScreen& screen, int row, int column, std::string_view text, std::uint8_t colour) {
   for (char c : text) {
     screen.Put(row, column++, platform::Cell{static_cast<std::uint8_t>(c), colour});
   }
 }
 
-void Centred(platform::TextScreen& screen, int row, std::string_view text, std::uint8_t colour,
-             int left, int right) {
+void Centred(platform::TextScreen& screen, int row, std::string_view text, std::uint8_t colour, int left,
+             int right) {
   int width = right - left + 1;
   int start = left + (width - static_cast<int>(text.size())) / 2;
   Text(screen, row, start, text, colour);
@@ -83,8 +82,8 @@ void Recolour(platform::TextScreen& screen, Area area, std::uint8_t colour) {
 void Stars(platform::TextScreen& screen, Area area, int count, std::uint32_t seed,
            std::initializer_list<Area> keepClear) {
   constexpr std::uint8_t kShapes[] = {glyph::kMiddleDot, glyph::kMiddleDot, 249, '+'};
-  constexpr std::uint8_t kColours[] = {Colour(1, 0), Colour(8, 0), Colour(9, 0), Colour(7, 0),
-                                       Colour(8, 0), Colour(15, 0)};
+  constexpr std::uint8_t kColours[] = {Colour(1, 0), Colour(8, 0), Colour(9, 0),
+                                       Colour(7, 0), Colour(8, 0), Colour(15, 0)};
   std::uint32_t state = seed;
   auto next = [&state](std::uint32_t range) {
     state = state * 1103515245u + 12345u;
@@ -114,8 +113,8 @@ void HalfBlocks(platform::TextScreen& screen, int row, int column, const PixelAr
       int cellRow = row + static_cast<int>(y / 2);
       int cellColumn = column + static_cast<int>(x);
       platform::Cell old = screen.At(cellRow, cellColumn);
-      platform::Cell cell = HalfBlockCell(PixelColour(art, y, x), PixelColour(art, y + 1, x),
-                                          (old.attribute >> 4) & 7, old);
+      platform::Cell cell =
+          HalfBlockCell(PixelColour(art, y, x), PixelColour(art, y + 1, x), (old.attribute >> 4) & 7, old);
       screen.Put(cellRow, cellColumn, cell);
     }
   }

@@ -38,11 +38,10 @@ inline constexpr std::uint8_t kUpperHalf = 223;
 inline constexpr std::uint8_t kMiddleDot = 250;
 }  // namespace glyph
 
-void Text(platform::TextScreen& screen, int row, int column, std::string_view text,
-          std::uint8_t colour);
+void Text(platform::TextScreen& screen, int row, int column, std::string_view text, std::uint8_t colour);
 // Text centred between two columns (the whole row by default), the odd blank on the right.
-void Centred(platform::TextScreen& screen, int row, std::string_view text, std::uint8_t colour,
-             int left = 1, int right = platform::kTextColumns);
+void Centred(platform::TextScreen& screen, int row, std::string_view text, std::uint8_t colour, int left = 1,
+             int right = platform::kTextColumns);
 void Fill(platform::TextScreen& screen, Area area, std::uint8_t code, std::uint8_t colour);
 void Box(platform::TextScreen& screen, Area area, Line line, std::uint8_t colour);
 // Recolours the cells of an area, keeping their characters.

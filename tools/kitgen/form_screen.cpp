@@ -20,10 +20,10 @@ void Panel(platform::TextScreen& screen, Area area, std::string_view title) {
   Fill(screen, area, ' ', kField);
   Box(screen, area, Line::Single, kFieldEdge);
   Text(screen, area.top, area.left + 2, title, Colour(1, 7));
-  Fill(screen, {area.top + 1, area.right + 1, area.bottom + 1, area.right + 1},
-       glyph::kMediumShade, Colour(8, 0));
-  Fill(screen, {area.bottom + 1, area.left + 1, area.bottom + 1, area.right + 1},
-       glyph::kMediumShade, Colour(8, 0));
+  Fill(screen, {area.top + 1, area.right + 1, area.bottom + 1, area.right + 1}, glyph::kMediumShade,
+       Colour(8, 0));
+  Fill(screen, {area.bottom + 1, area.left + 1, area.bottom + 1, area.right + 1}, glyph::kMediumShade,
+       Colour(8, 0));
 }
 
 void DrawHeader(platform::TextScreen& screen) {

@@ -24,8 +24,7 @@ std::optional<KitFile> BuildScreen(const KitScreen& screen, std::string& error) 
 
 std::optional<std::vector<KitFile>> BuildKit(std::string& error) {
   std::vector<KitFile> files;
-  for (const KitScreen& screen :
-       {StartScreen(), MenuScreen(), FormScreen(), DoneScreen(), EndScreen()}) {
+  for (const KitScreen& screen : {StartScreen(), MenuScreen(), FormScreen(), DoneScreen(), EndScreen()}) {
     std::optional<KitFile> file = BuildScreen(screen, error);
     if (!file) return std::nullopt;
     files.push_back(std::move(*file));

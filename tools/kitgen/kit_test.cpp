@@ -36,8 +36,8 @@ platform::TextScreen Typed(const std::string& name) {
 int Background(Cell cell) { return (cell.attribute >> 4) & 7; }
 
 // Every cell of an area holds `expected`.
-void ExpectArea(const platform::TextScreen& screen, int top, int left, int bottom, int right,
-                Cell expected, const char* what) {
+void ExpectArea(const platform::TextScreen& screen, int top, int left, int bottom, int right, Cell expected,
+                const char* what) {
   for (int row = top; row <= bottom; ++row) {
     for (int column = left; column <= right; ++column) {
       EXPECT_EQ(screen.At(row, column), expected) << what << " at " << row << "," << column;
@@ -108,10 +108,8 @@ TEST(KitFiles, EndWithCtrlZAndASauceRecordFor80By25) {
 // Typed onto the screen, each file gives exactly the drawing: a scroll would have moved every
 // row up. The cursor ends above row 25, and nothing beeps.
 TEST(KitFiles, TypeIntoTheDrawnCellsWithoutScrolling) {
-  for (const KitScreen& screen :
-       {StartScreen(), MenuScreen(), FormScreen(), DoneScreen(), EndScreen()}) {
-    screenshot::TypedScreen typed =
-        screenshot::TypeOntoScreen(ReadKitFile(std::string(screen.fileName)));
+  for (const KitScreen& screen : {StartScreen(), MenuScreen(), FormScreen(), DoneScreen(), EndScreen()}) {
+    screenshot::TypedScreen typed = screenshot::TypeOntoScreen(ReadKitFile(std::string(screen.fileName)));
     for (int row = 1; row <= platform::kTextRows; ++row) {
       for (int column = 1; column <= platform::kTextColumns; ++column) {
         ASSERT_EQ(typed.screen.At(row, column), screen.art.At(row, column))
@@ -162,8 +160,8 @@ TEST(KitScreens, MenuScreenFramesABlackMenuWindowWithItsShadow) {
         Cell cell = screen.At(row, column);
         EXPECT_EQ(cell.attribute, 0x08) << row << "," << column;
         EXPECT_NE(cell.code, ' ') << "a blank shadow would vanish, " << row << "," << column;
-        bool acted = cell.code == 7 || (cell.code >= 9 && cell.code <= 13) ||
-                     (cell.code >= 28 && cell.code <= 31);
+        bool acted =
+            cell.code == 7 || (cell.code >= 9 && cell.code <= 13) || (cell.code >= 28 && cell.code <= 31);
         EXPECT_FALSE(acted) << row << "," << column;
       }
     }

@@ -45,8 +45,7 @@ void DrawMenuPanel(platform::TextScreen& screen) {
 
 void DrawTexts(platform::TextScreen& screen) {
   Centred(screen, 10, "three ways in \xc4 pick the one that fits you", Colour(3, 0));
-  Centred(screen, 12, "artists draw it \xfa musicians score it \xfa coders make it move",
-          Colour(7, 0));
+  Centred(screen, 12, "artists draw it \xfa musicians score it \xfa coders make it move", Colour(7, 0));
   Centred(screen, 24, "\x18\x19 and ENTER, or drag with the mouse \xfa ESC quits", Colour(8, 0));
 }
 

@@ -38,7 +38,8 @@ Color Scaled(Color color, int numerator, int denominator) {
 }
 
 Color TowardWhite(Color color, int amount, int of) {
-  return {Level(color.red + (63 - color.red) * amount / of), Level(color.green + (63 - color.green) * amount / of),
+  return {Level(color.red + (63 - color.red) * amount / of),
+          Level(color.green + (63 - color.green) * amount / of),
           Level(color.blue + (63 - color.blue) * amount / of)};
 }
 
@@ -60,8 +61,10 @@ void SetLetterColors(Palette& palette, int frame) {
 
 void SetBarColors(Palette& palette, int fade) {
   for (int level = 0; level <= kBarHalf; ++level) {
-    palette[kBarFirst[0] + level] = Scaled({Level(10 + level * 4), Level(30 + level * 5), 63}, fade, kFadeFrames);
-    palette[kBarFirst[1] + level] = Scaled({63, Level(12 + level * 7), Level(30 + level * 4)}, fade, kFadeFrames);
+    palette[kBarFirst[0] + level] =
+        Scaled({Level(10 + level * 4), Level(30 + level * 5), 63}, fade, kFadeFrames);
+    palette[kBarFirst[1] + level] =
+        Scaled({63, Level(12 + level * 7), Level(30 + level * 4)}, fade, kFadeFrames);
   }
 }
 
@@ -177,7 +180,8 @@ Animation BarsLoop() {
       }
       for (int level = 0; level <= kBarHalf; ++level) {
         const int glow = 20 + level * 7;
-        image.palette[100 + bar * 8 + level] = {Level(glow * ((bar + 1) & 1)), Level(glow * ((bar + 1) >> 1 & 1)),
+        image.palette[100 + bar * 8 + level] = {Level(glow * ((bar + 1) & 1)),
+                                                Level(glow * ((bar + 1) >> 1 & 1)),
                                                 Level(glow * ((bar + 1) >> 2 & 1) + (bar == 4 ? glow : 0))};
       }
     }

@@ -14,7 +14,8 @@ namespace {
 using fliwriter::Bytes;
 
 std::uint32_t LongAt(const Bytes& bytes, std::size_t at) {
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+         static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
 // The chunk types of every frame record, in file order.
@@ -41,7 +42,8 @@ TEST(Intro, LastsFiveSecondsInUnderAMegabyte) {
 
 TEST(Intro, ColourAndByteRunFirstThenLineDeltasAndTheRing) {
   const Animation intro = Intro();
-  const std::vector<std::vector<int>> records = ChunkTypes(fliwriter::EncodeAnimation(intro.frames, intro.speed));
+  const std::vector<std::vector<int>> records =
+      ChunkTypes(fliwriter::EncodeAnimation(intro.frames, intro.speed));
   ASSERT_EQ(records.size(), intro.frames.size() + 1);
   EXPECT_EQ(records.front(), (std::vector<int>{11, 15}));
   std::size_t lineDeltas = 0;
@@ -71,7 +73,8 @@ Bytes ReadKitFile(const std::string& name) {
 
 TEST(Kit, HoldsWhatTheGeneratorMakes) {
   for (const Animation& animation : {Intro(), PlasmaLoop(), BarsLoop()}) {
-    EXPECT_TRUE(ReadKitFile(animation.fileName) == fliwriter::EncodeAnimation(animation.frames, animation.speed))
+    EXPECT_TRUE(ReadKitFile(animation.fileName) ==
+                fliwriter::EncodeAnimation(animation.frames, animation.speed))
         << "kit/" << animation.fileName << " is not what make_play_dat writes: run it into kit/";
   }
 }

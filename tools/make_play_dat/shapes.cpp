@@ -30,9 +30,7 @@ bool NearSegment(int x, int y, int x0, int y0, int x1, int y1, int half) {
   return across * across <= half * half * length2;
 }
 
-bool QCovers(int x, int y) {
-  return InRing(x, y, 36, 38, 36, 22) || NearSegment(x, y, 44, 50, 70, 78, 6);
-}
+bool QCovers(int x, int y) { return InRing(x, y, 36, 38, 36, 22) || NearSegment(x, y, 44, 50, 70, 78, 6); }
 
 bool RCovers(int x, int y) {
   const bool stem = x >= 4 && x < 18 && y >= 28;

@@ -39,8 +39,7 @@ std::string Where(std::size_t line, std::string_view what) {
   return "line " + std::to_string(line + 1) + ": " + std::string(what);
 }
 
-bool ParseCellLine(std::string_view line, int row, platform::TextScreen& screen,
-                   std::string& error) {
+bool ParseCellLine(std::string_view line, int row, platform::TextScreen& screen, std::string& error) {
   if (line.size() != kCellLineLength) {
     error = Where(static_cast<std::size_t>(row - 1), "expected 80 cells of four hex digits");
     return false;
@@ -66,12 +65,10 @@ bool ParseCursorLine(std::string_view line, platform::TextScreen& screen, std::s
   char shape[8] = {};
   int consumed = 0;
   std::string copy(line);
-  bool read = std::sscanf(copy.c_str(), "cursor %d %d %5s%n", &row, &column, shape,
-                          &consumed) == 3;
+  bool read = std::sscanf(copy.c_str(), "cursor %d %d %5s%n", &row, &column, shape, &consumed) == 3;
   std::string shapeText = shape;
-  if (!read || static_cast<std::size_t>(consumed) != copy.size() || row < 1 ||
-      row > platform::kTextRows || column < 1 || column > platform::kTextColumns ||
-      (shapeText != "thin" && shapeText != "half")) {
+  if (!read || static_cast<std::size_t>(consumed) != copy.size() || row < 1 || row > platform::kTextRows ||
+      column < 1 || column > platform::kTextColumns || (shapeText != "thin" && shapeText != "half")) {
     error = Where(platform::kTextRows, "expected \"cursor ROW COLUMN thin|half\"");
     return false;
   }
@@ -105,8 +102,8 @@ std::string DumpCells(const platform::TextScreen& screen) {
 std::optional<platform::TextScreen> ParseCells(std::string_view text, std::string& error) {
   std::vector<std::string_view> lines = SplitLines(text);
   if (lines.size() < platform::kTextRows || lines.size() > platform::kTextRows + 1) {
-    error = "expected 25 lines of cells and an optional cursor line, found " +
-            std::to_string(lines.size()) + " lines";
+    error = "expected 25 lines of cells and an optional cursor line, found " + std::to_string(lines.size()) +
+            " lines";
     return std::nullopt;
   }
   platform::TextScreen screen;

@@ -11,8 +11,9 @@ platform::TextScreen SampleScreen() {
   platform::TextScreen screen;
   for (int row = 1; row <= platform::kTextRows; ++row) {
     for (int column = 1; column <= platform::kTextColumns; ++column) {
-      screen.Put(row, column, Cell{static_cast<std::uint8_t>(row * 80 + column),
-                                   static_cast<std::uint8_t>(row * 7 + column * 3)});
+      screen.Put(row, column,
+                 Cell{static_cast<std::uint8_t>(row * 80 + column),
+                      static_cast<std::uint8_t>(row * 7 + column * 3)});
     }
   }
   screen.SetCursor(platform::HardwareCursor{1, 1, platform::CursorShape::ThinLine, false});

@@ -12,9 +12,8 @@ std::uint32_t ReadLittle32(std::string_view bytes, std::size_t offset) {
 }
 
 // Takes the glyph table that starts at `offset`, after checking that the file holds it whole.
-std::optional<PsfFont> TakeGlyphs(std::string_view bytes, std::size_t offset,
-                                  std::uint64_t count, std::uint64_t height,
-                                  std::string& error) {
+std::optional<PsfFont> TakeGlyphs(std::string_view bytes, std::size_t offset, std::uint64_t count,
+                                  std::uint64_t height, std::string& error) {
   if (height == 0 || height > 64 || count == 0 || count > 65536) {
     error = "implausible glyph count or height";
     return std::nullopt;

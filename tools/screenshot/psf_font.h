@@ -13,7 +13,7 @@ namespace screenshot {
 
 struct PsfFont {
   int glyphCount = 0;
-  int height = 0;                   // scan lines per glyph
+  int height = 0;                  // scan lines per glyph
   std::vector<std::uint8_t> rows;  // glyphCount * height bytes, bit 7 the leftmost pixel
 };
 

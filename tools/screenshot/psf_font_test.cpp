@@ -17,11 +17,9 @@ std::string Little32(std::uint32_t value) {
   return out;
 }
 
-std::string Psf2(std::uint32_t count, std::uint32_t height, std::uint32_t width,
-                 std::size_t glyphBytes) {
-  std::string header = "\x72\xb5\x4a\x86" + Little32(0) + Little32(32) + Little32(0) +
-                       Little32(count) + Little32(height * ((width + 7) / 8)) +
-                       Little32(height) + Little32(width);
+std::string Psf2(std::uint32_t count, std::uint32_t height, std::uint32_t width, std::size_t glyphBytes) {
+  std::string header = "\x72\xb5\x4a\x86" + Little32(0) + Little32(32) + Little32(0) + Little32(count) +
+                       Little32(height * ((width + 7) / 8)) + Little32(height) + Little32(width);
   return header + std::string(glyphBytes, '\x3c');
 }
 

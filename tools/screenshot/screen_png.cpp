@@ -21,8 +21,7 @@ bool WriteIndexedPng(const IndexedImage& image, const std::string& path, std::st
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGB_COLORMAP;
   png.colormap_entries = static_cast<png_uint_32>(kTextPalette.size());
-  if (png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, colormap.data()) ==
-      0) {
+  if (png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, colormap.data()) == 0) {
     error = path + ": " + png.message;
     png_image_free(&png);
     return false;
@@ -30,8 +29,7 @@ bool WriteIndexedPng(const IndexedImage& image, const std::string& path, std::st
   return true;
 }
 
-bool WriteScreenPng(const platform::TextScreen& screen, const std::string& path,
-                    std::string& error) {
+bool WriteScreenPng(const platform::TextScreen& screen, const std::string& path, std::string& error) {
   return WriteIndexedPng(RenderTextScreen(screen), path, error);
 }
 

@@ -13,7 +13,6 @@ namespace screenshot {
 bool WriteIndexedPng(const IndexedImage& image, const std::string& path, std::string& error);
 
 // Renders the screen (with its hardware cursor when visible) and writes it as `path`.
-bool WriteScreenPng(const platform::TextScreen& screen, const std::string& path,
-                    std::string& error);
+bool WriteScreenPng(const platform::TextScreen& screen, const std::string& path, std::string& error);
 
 }  // namespace screenshot

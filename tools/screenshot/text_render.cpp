@@ -32,8 +32,8 @@ void DrawCell(IndexedImage& image, int row, int column, platform::Cell cell) {
 
 void DrawCursor(IndexedImage& image, const platform::TextScreen& screen) {
   const platform::HardwareCursor& cursor = screen.cursor();
-  if (!cursor.visible || cursor.row < 1 || cursor.row > platform::kTextRows ||
-      cursor.column < 1 || cursor.column > platform::kTextColumns) {
+  if (!cursor.visible || cursor.row < 1 || cursor.row > platform::kTextRows || cursor.column < 1 ||
+      cursor.column > platform::kTextColumns) {
     return;
   }
   auto colour = static_cast<std::uint8_t>(screen.At(cursor.row, cursor.column).attribute & 0x0f);
@@ -50,10 +50,12 @@ void DrawCursor(IndexedImage& image, const platform::TextScreen& screen) {
 }  // namespace
 
 const std::array<Rgb, 16> kTextPalette = {{
+    // clang-format off
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xaa}, {0x00, 0xaa, 0x00}, {0x00, 0xaa, 0xaa},
     {0xaa, 0x00, 0x00}, {0xaa, 0x00, 0xaa}, {0xaa, 0x55, 0x00}, {0xaa, 0xaa, 0xaa},
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xff}, {0x55, 0xff, 0x55}, {0x55, 0xff, 0xff},
     {0xff, 0x55, 0x55}, {0xff, 0x55, 0xff}, {0xff, 0xff, 0x55}, {0xff, 0xff, 0xff},
+    // clang-format on
 }};
 
 IndexedImage RenderTextScreen(const platform::TextScreen& screen) {

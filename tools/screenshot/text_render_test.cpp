@@ -44,8 +44,8 @@ TEST(Cp437Font, HoldsTheBlockGlyphsWhereCodePage437HasThem) {
 
 TEST(RenderTextScreen, PaintsForegroundAndBackgroundOfEachCell) {
   platform::TextScreen screen;
-  screen.Put(1, 1, Cell{0xdb, 0x1c});   // full block, light red on blue
-  screen.Put(1, 2, Cell{' ', 0x9f});    // blinking white on blue: background 1, not 9
+  screen.Put(1, 1, Cell{0xdb, 0x1c});    // full block, light red on blue
+  screen.Put(1, 2, Cell{' ', 0x9f});     // blinking white on blue: background 1, not 9
   screen.Put(25, 80, Cell{0xdd, 0x4e});  // left half block, yellow on red
   IndexedImage image = RenderTextScreen(screen);
   ASSERT_EQ(image.width, 640);
@@ -78,8 +78,7 @@ TEST(RenderTextScreen, DrawsTheVisibleCursorInTheCellsForeground) {
 TEST(WriteScreenPng, WritesAPictureThatReadsBackInTheTextColours) {
   platform::TextScreen screen;
   screen.Put(3, 5, Cell{0xdb, 0x0b});  // light cyan block
-  std::filesystem::path path =
-      std::filesystem::path(QORV_BINARY_DIR) / "screenshot_test_write.png";
+  std::filesystem::path path = std::filesystem::path(QORV_BINARY_DIR) / "screenshot_test_write.png";
   std::string error;
   ASSERT_TRUE(WriteScreenPng(screen, path.string(), error)) << error;
 

@@ -78,8 +78,7 @@ int Mismatches(const e2e::EmulatedTerminal& screen, const Picture& picture, Term
       if (wrong++ == 0) {
         first = "row " + std::to_string(row) + " cell " + std::to_string(c) + ": U+" +
                 std::to_string(cell.glyph) + " " + std::to_string(shownUpper) + "/" +
-                std::to_string(shownLower) + " for " + std::to_string(upper) + "/" +
-                std::to_string(lower);
+                std::to_string(shownLower) + " for " + std::to_string(upper) + "/" + std::to_string(lower);
       }
     }
   }
@@ -161,7 +160,8 @@ TEST_F(PictureEndToEnd, IntroOnTheAlternateScreenThenThePromptAndTheChosenFileUn
 
   // The pause: the intro's last frame stays, scaled to the terminal, the cursor hidden.
   const Picture last = IntroLastFrame((folder_ / "play.dat").string());
-  EXPECT_EQ(WaitForPicture(last, size, ColorDepth::TrueColor), 0) << "cells differ from the intro's last frame";
+  EXPECT_EQ(WaitForPicture(last, size, ColorDepth::TrueColor), 0)
+      << "cells differ from the intro's last frame";
   EXPECT_FALSE(terminal_->screen().cursorVisible());
   EXPECT_EQ(Text().find("before fliview"), std::string::npos);
 

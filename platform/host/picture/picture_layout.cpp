@@ -8,8 +8,7 @@ namespace platform::picture {
 
 PictureLayout FitPicture(TerminalSize terminal) {
   // The width for h rows is 8h/3 cells rounded, (8h + 1) / 3; it fits while 8h <= 3W + 1.
-  const int rows =
-      std::max(0, std::min({terminal.rows, (3 * terminal.columns + 1) / 8, kMaxPictureRows}));
+  const int rows = std::max(0, std::min({terminal.rows, (3 * terminal.columns + 1) / 8, kMaxPictureRows}));
   const int columns = (8 * rows + 1) / 3;
   PictureLayout layout;
   layout.terminal = terminal;

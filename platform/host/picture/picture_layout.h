@@ -11,7 +11,7 @@ using TerminalSize = terminal::TerminalSize;  // rows, then columns
 
 struct PictureLayout {
   TerminalSize terminal;
-  int left = 0;     // first cell of the picture, counted from 0
+  int left = 0;  // first cell of the picture, counted from 0
   int top = 0;
   int columns = 0;  // cells the picture covers; each row of cells shows two pixel rows
   int rows = 0;

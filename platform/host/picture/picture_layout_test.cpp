@@ -14,11 +14,10 @@ struct FitCase {
 
 TEST(FitPicture, TakesTheLargestFourByThreeSizeAndCentresIt) {
   const FitCase cases[] = {
-      {{25, 80}, 6, 0, 67, 25},    {{24, 80}, 8, 0, 64, 24},     {{50, 160}, 13, 0, 133, 50},
-      {{30, 200}, 60, 0, 80, 30},  {{100, 80}, 0, 35, 80, 30},   {{100, 320}, 26, 0, 267, 100},
-      {{1, 3}, 0, 0, 3, 1},        {{1, 2}, 1, 0, 0, 0},         {{0, 0}, 0, 0, 0, 0},
-      {{60, 133}, 0, 5, 133, 50},  {{60, 132}, 0, 5, 131, 49},
-      {{65535, 65535}, 32234, 32567, 1067, 400},
+      {{25, 80}, 6, 0, 67, 25},   {{24, 80}, 8, 0, 64, 24},   {{50, 160}, 13, 0, 133, 50},
+      {{30, 200}, 60, 0, 80, 30}, {{100, 80}, 0, 35, 80, 30}, {{100, 320}, 26, 0, 267, 100},
+      {{1, 3}, 0, 0, 3, 1},       {{1, 2}, 1, 0, 0, 0},       {{0, 0}, 0, 0, 0, 0},
+      {{60, 133}, 0, 5, 133, 50}, {{60, 132}, 0, 5, 131, 49}, {{65535, 65535}, 32234, 32567, 1067, 400},
   };
   for (const FitCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.terminal.columns << "x" << c.terminal.rows);
@@ -61,8 +60,8 @@ TEST(SourcePixels, SmallerSizesSampleUnderEachCentreAndStayInside) {
   EXPECT_EQ(SourceColumn(half, 159), 319);
   EXPECT_EQ(SourceRow(half, 0), 1);
   EXPECT_EQ(SourceRow(half, 99), 199);
-  for (const TerminalSize size : {TerminalSize{1, 3}, TerminalSize{25, 80}, TerminalSize{50, 160},
-                                  TerminalSize{400, 1000}}) {
+  for (const TerminalSize size :
+       {TerminalSize{1, 3}, TerminalSize{25, 80}, TerminalSize{50, 160}, TerminalSize{400, 1000}}) {
     const PictureLayout layout = FitPicture(size);
     int previous = 0;
     for (int x = 0; x < layout.columns; ++x) {

@@ -13,9 +13,7 @@ void AppendNumber(std::string& out, int value) {
   out.append(digits, result.ptr);
 }
 
-TerminalColor Black(ColorDepth depth) {
-  return TerminalColorOf({}, depth);
-}
+TerminalColor Black(ColorDepth depth) { return TerminalColorOf({}, depth); }
 
 void PrepareLayout(DrawnPicture& drawn, TerminalSize size, ColorDepth depth) {
   drawn.layout = FitPicture(size);
@@ -103,8 +101,8 @@ void RenderRow(const PictureBytes& picture, const std::array<TerminalColor, 256>
 
 }  // namespace
 
-void RenderPicture(const PictureBytes& picture, const DacColors& dac, TerminalSize size,
-                   ColorDepth depth, DrawnPicture& drawn, std::string& out) {
+void RenderPicture(const PictureBytes& picture, const DacColors& dac, TerminalSize size, ColorDepth depth,
+                   DrawnPicture& drawn, std::string& out) {
   if (NeedsFullRedraw(drawn, size, depth)) StartFullRedraw(drawn, size, depth, out);
   const std::array<TerminalColor, 256>& colors = drawn.palette.Map(dac, depth);
   for (int row = 0; row < drawn.layout.rows; ++row) RenderRow(picture, colors, row, drawn, out);

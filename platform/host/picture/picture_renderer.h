@@ -40,7 +40,7 @@ struct DrawnPicture {
   std::vector<CellColors> cells;  // layout.rows x layout.columns, row by row
   std::vector<int> sourceColumns;
   std::vector<int> sourceRows;
-  CellColors pen;                 // the SGR colours in force, foreground as upper
+  CellColors pen;  // the SGR colours in force, foreground as upper
   std::optional<CursorPosition> cursor;
   TerminalPalette palette;
 };
@@ -50,8 +50,8 @@ using DacColors = std::array<DacColor, 256>;
 
 // Appends to `out` the bytes that bring a terminal of `size` from `drawn` to the picture with
 // the DAC's colours. A new size or depth redraws the whole screen at the new scale.
-void RenderPicture(const PictureBytes& picture, const DacColors& dac, TerminalSize size,
-                   ColorDepth depth, DrawnPicture& drawn, std::string& out);
+void RenderPicture(const PictureBytes& picture, const DacColors& dac, TerminalSize size, ColorDepth depth,
+                   DrawnPicture& drawn, std::string& out);
 
 // The next render draws everything again, e.g. after someone else wrote to the terminal.
 void ForgetDrawnPicture(DrawnPicture& drawn);

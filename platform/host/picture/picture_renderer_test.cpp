@@ -50,9 +50,8 @@ void ExpectShowsPicture(const e2e::EmulatedTerminal& terminal, const Machine& ma
   for (int row = 0; row < layout.rows; ++row) {
     for (int c = 0; c < layout.columns; ++c) {
       const int x = SourceColumn(layout, c);
-      const CellColors expected{
-          colors[machine.picture[SourceRow(layout, 2 * row) * kPictureWidth + x]],
-          colors[machine.picture[SourceRow(layout, 2 * row + 1) * kPictureWidth + x]]};
+      const CellColors expected{colors[machine.picture[SourceRow(layout, 2 * row) * kPictureWidth + x]],
+                                colors[machine.picture[SourceRow(layout, 2 * row + 1) * kPictureWidth + x]]};
       ASSERT_EQ(Shown(terminal, layout.top + row, layout.left + c, depth), expected) << row << "," << c;
     }
   }

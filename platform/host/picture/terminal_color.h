@@ -27,8 +27,7 @@ TerminalColor TerminalColorOf(RgbColor color, ColorDepth depth);
 // The terminal colour of every DAC entry, worked out again only when the DAC changed.
 class TerminalPalette {
  public:
-  const std::array<TerminalColor, 256>& Map(const std::array<DacColor, 256>& dac,
-                                            ColorDepth depth);
+  const std::array<TerminalColor, 256>& Map(const std::array<DacColor, 256>& dac, ColorDepth depth);
 
  private:
   std::array<DacColor, 256> dac_{};

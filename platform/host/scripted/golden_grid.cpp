@@ -33,8 +33,8 @@ Cell ExpectedCell(const GoldenGrid& grid, int row, int column, std::string& prob
     if (found == grid.legend.end() && key == ' ') {
       cell.attribute = grid.defaultAttribute;
     } else if (found == grid.legend.end()) {
-      problems += "  colour legend has no '" + std::string(1, key) + "' (column " +
-                  std::to_string(column) + ")\n";
+      problems +=
+          "  colour legend has no '" + std::string(1, key) + "' (column " + std::to_string(column) + ")\n";
     } else {
       cell.attribute = found->second;
     }
@@ -55,8 +55,8 @@ std::string RowDifference(const TextScreen& screen, const GoldenGrid& grid, int 
     expectedText += static_cast<char>(expected.code);
     if (expected == actual) continue;
     if (listed++ < kMaxCellsListed) {
-      cells += "  column " + std::to_string(column) + ": expected " + DescribeCell(expected) +
-               ", got " + DescribeCell(actual) + "\n";
+      cells += "  column " + std::to_string(column) + ": expected " + DescribeCell(expected) + ", got " +
+               DescribeCell(actual) + "\n";
     }
   }
   if (listed == 0 && problems.empty()) return {};

@@ -10,7 +10,8 @@ TEST(GoldenGridTest, MatchingScreenHasNoDifference) {
   screen.Put(1, 1, Cell{'H', 0x1F});
   screen.Put(1, 2, Cell{'i', 0x1F});
   screen.Put(3, 80, Cell{0xDB, 0x4E});
-  GoldenGrid grid{{"Hi", "", std::string(79, ' ') + "\xDB"}, {"ww", "", std::string(79, '.') + "y"},
+  GoldenGrid grid{{"Hi", "", std::string(79, ' ') + "\xDB"},
+                  {"ww", "", std::string(79, '.') + "y"},
                   {{'w', 0x1F}, {'y', 0x4E}, {'.', 0x07}}};
   EXPECT_EQ(GridDifference(screen, grid), "");
 }
@@ -21,9 +22,11 @@ TEST(GoldenGridTest, DifferenceNamesRowColumnCodeAndAttribute) {
   GoldenGrid grid{{"", "    y"}, {"", "    r"}, {{'r', 0x0C}}};
   EXPECT_EQ(GridDifference(screen, grid),
             "row 2 (code/attribute):\n"
+            // clang-format off
             "  expected |    y" + std::string(75, ' ') + "|\n"
             "  actual   |    x" + std::string(75, ' ') + "|\n"
             "  column 5: expected 79/0C, got 78/07\n");
+  // clang-format on
 }
 
 TEST(GoldenGridTest, UnknownLegendCharacterIsReported) {

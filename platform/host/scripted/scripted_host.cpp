@@ -57,15 +57,9 @@ void ScriptedHost::Deliver(const ScriptedPoll& poll) {
   lastDelivery_ = clock_.Monotonic();
   for (const ScriptEvent& event : poll.events) {
     switch (event.kind) {
-      case ScriptEvent::Kind::Key:
-        machine_.keyboard.Push(static_cast<KeyCode>(event.first));
-        break;
-      case ScriptEvent::Kind::MouseMove:
-        machine_.mouse.HostMove(event.first, event.second);
-        break;
-      case ScriptEvent::Kind::MouseButtons:
-        machine_.mouse.HostButtons(event.first);
-        break;
+      case ScriptEvent::Kind::Key: machine_.keyboard.Push(static_cast<KeyCode>(event.first)); break;
+      case ScriptEvent::Kind::MouseMove: machine_.mouse.HostMove(event.first, event.second); break;
+      case ScriptEvent::Kind::MouseButtons: machine_.mouse.HostButtons(event.first); break;
     }
   }
 }
@@ -113,9 +107,7 @@ ScriptedHost& ScriptedHost::MoveMouseToCell(int row, int column) {
   return Poll({ScriptEvent::MouseToCell(row, column)});
 }
 
-ScriptedHost& ScriptedHost::SetMouseButtons(int buttons) {
-  return Poll({ScriptEvent::Buttons(buttons)});
-}
+ScriptedHost& ScriptedHost::SetMouseButtons(int buttons) { return Poll({ScriptEvent::Buttons(buttons)}); }
 
 ScriptedHost& ScriptedHost::Pause(Nanoseconds delay) { return After(delay).Poll({}); }
 

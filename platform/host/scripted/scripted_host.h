@@ -46,9 +46,9 @@ class ScriptedHost final : public Host {
   const Clock& clock() const override { return clock_; }
   SimulatedClock& simulatedClock() { return clock_; }
   void Present() override;
-  // Takes the pending beeps as a present does, then delivers the first queued poll if it is due. When it is not, the clock moves
-  // on to its due time or by `maxWait`, whichever is earlier, and the poll is delivered if that
-  // made it due. One call delivers at most one poll.
+  // Takes the pending beeps as a present does, then delivers the first queued poll if it is due. When it is
+  // not, the clock moves on to its due time or by `maxWait`, whichever is earlier, and the poll is delivered
+  // if that made it due. One call delivers at most one poll.
   void AwaitInput(Nanoseconds maxWait) override;
 
   // The timing of the next queued poll: due `delay` after the previous poll was delivered

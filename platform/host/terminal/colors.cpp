@@ -6,10 +6,12 @@ namespace platform::terminal {
 namespace {
 
 constexpr std::array<Rgb, 16> kVgaPalette{{
+    // clang-format off
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    // clang-format on
 }};
 
 // The PC numbers its colours blue=1, green=2, red=4; ANSI numbers them red=1, green=2, blue=4.
@@ -45,8 +47,9 @@ int Nearest256(Rgb rgb) {
   const int g = NearestCubeLevel(rgb.green);
   const int b = NearestCubeLevel(rgb.blue);
   int best = 16 + 36 * r + 6 * g + b;
-  int bestDistance = DistanceSquared(rgb, kCubeLevels[static_cast<std::size_t>(r)],
-                                     kCubeLevels[static_cast<std::size_t>(g)], kCubeLevels[static_cast<std::size_t>(b)]);
+  int bestDistance =
+      DistanceSquared(rgb, kCubeLevels[static_cast<std::size_t>(r)], kCubeLevels[static_cast<std::size_t>(g)],
+                      kCubeLevels[static_cast<std::size_t>(b)]);
   for (int grey = 0; grey < 24; ++grey) {
     const int level = 8 + 10 * grey;
     const int distance = DistanceSquared(rgb, level, level, level);
@@ -61,7 +64,8 @@ int Nearest256(Rgb rgb) {
 int AnsiColorOf(int color) { return kAnsiOfPc[static_cast<std::size_t>(color & 7)]; }
 
 ColorMode ChooseColorMode(const ColorHints& hints) {
-  if (hints.colorTerm == "truecolor" || hints.colorTerm == "24bit" || hints.directColor) return ColorMode::TrueColor;
+  if (hints.colorTerm == "truecolor" || hints.colorTerm == "24bit" || hints.directColor)
+    return ColorMode::TrueColor;
   if (hints.colors >= 256) return ColorMode::Indexed256;
   return ColorMode::Ansi16;
 }

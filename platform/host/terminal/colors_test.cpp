@@ -20,10 +20,12 @@ TEST(Colors, NearestOf256) {
     Rgb rgb;
     int index;
   };
-  for (const Case& c : {Case{{0, 0, 0}, 16}, Case{{255, 255, 255}, 231}, Case{{0, 0, 0xAA}, 19},
-                        Case{{0xAA, 0x55, 0}, 130}, Case{{0x55, 0x55, 0x55}, 240}, Case{{0xAA, 0xAA, 0xAA}, 248},
-                        Case{{0x55, 0x55, 0xFF}, 63}, Case{{0xFF, 0xFF, 0x55}, 227}}) {
-    EXPECT_EQ(Nearest256(c.rgb), c.index) << int{c.rgb.red} << "," << int{c.rgb.green} << "," << int{c.rgb.blue};
+  for (const Case& c :
+       {Case{{0, 0, 0}, 16}, Case{{255, 255, 255}, 231}, Case{{0, 0, 0xAA}, 19}, Case{{0xAA, 0x55, 0}, 130},
+        Case{{0x55, 0x55, 0x55}, 240}, Case{{0xAA, 0xAA, 0xAA}, 248}, Case{{0x55, 0x55, 0xFF}, 63},
+        Case{{0xFF, 0xFF, 0x55}, 227}}) {
+    EXPECT_EQ(Nearest256(c.rgb), c.index)
+        << int{c.rgb.red} << "," << int{c.rgb.green} << "," << int{c.rgb.blue};
   }
 }
 
@@ -32,10 +34,11 @@ TEST(Colors, ModeFromWhatTheTerminalSaysOfItself) {
     ColorHints hints;
     ColorMode mode;
   };
-  for (const Case& c : {Case{{"truecolor", false, 8}, ColorMode::TrueColor}, Case{{"24bit", false, -1}, ColorMode::TrueColor},
-                        Case{{"", true, 256}, ColorMode::TrueColor}, Case{{"", false, 256}, ColorMode::Indexed256},
-                        Case{{"yes", false, 88}, ColorMode::Ansi16}, Case{{"", false, 8}, ColorMode::Ansi16},
-                        Case{{"", false, -1}, ColorMode::Ansi16}}) {
+  for (const Case& c :
+       {Case{{"truecolor", false, 8}, ColorMode::TrueColor}, Case{{"24bit", false, -1}, ColorMode::TrueColor},
+        Case{{"", true, 256}, ColorMode::TrueColor}, Case{{"", false, 256}, ColorMode::Indexed256},
+        Case{{"yes", false, 88}, ColorMode::Ansi16}, Case{{"", false, 8}, ColorMode::Ansi16},
+        Case{{"", false, -1}, ColorMode::Ansi16}}) {
     EXPECT_EQ(ChooseColorMode(c.hints), c.mode) << c.hints.colorTerm << " " << c.hints.colors;
   }
 }

@@ -63,12 +63,11 @@ constexpr Reverse kReverse = MakeReverse();
 
 char32_t GlyphOf(std::uint8_t code) { return kGlyphs[code]; }
 
-char32_t DisplayedGlyphOf(std::uint8_t code) {
-  return code == 0x00 || code == 0xFF ? U' ' : kGlyphs[code];
-}
+char32_t DisplayedGlyphOf(std::uint8_t code) { return code == 0x00 || code == 0xFF ? U' ' : kGlyphs[code]; }
 
 std::optional<std::uint8_t> CodeForGlyph(char32_t glyph) {
-  auto found = std::lower_bound(kReverse.begin(), kReverse.end(), std::pair<char32_t, std::uint8_t>{glyph, 0});
+  auto found =
+      std::lower_bound(kReverse.begin(), kReverse.end(), std::pair<char32_t, std::uint8_t>{glyph, 0});
   if (found == kReverse.end() || found->first != glyph) return std::nullopt;
   return found->second;
 }

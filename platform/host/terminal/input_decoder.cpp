@@ -145,8 +145,10 @@ void InputDecoder::StepSequence(unsigned char byte, std::vector<InputEvent>& eve
   } else if ((byte >= 0x40 && byte <= 0x7E) || byte == '$') {
     state_ = State::Ground;
     if (overflow_) return;
-    if (csi) DispatchCsi(byte, events);
-    else DispatchSs3(byte, events);
+    if (csi)
+      DispatchCsi(byte, events);
+    else
+      DispatchSs3(byte, events);
   } else {
     // Anything else breaks the sequence off; the byte is read on its own.
     state_ = State::Ground;
@@ -157,7 +159,8 @@ void InputDecoder::StepSequence(unsigned char byte, std::vector<InputEvent>& eve
 void InputDecoder::StepLinuxFunction(unsigned char byte, std::vector<InputEvent>& events) {
   state_ = State::Ground;
   if (byte >= 'A' && byte <= 'E') {
-    Push(events, CodeOf(static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + (byte - 'A')), Modifier::None));
+    Push(events,
+         CodeOf(static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + (byte - 'A')), Modifier::None));
   } else if (byte == kEsc) {
     state_ = State::Escape;
   }
@@ -246,7 +249,8 @@ void InputDecoder::DispatchCsi(unsigned char final, std::vector<InputEvent>& eve
 void InputDecoder::DispatchSs3(unsigned char final, std::vector<InputEvent>& events) {
   const Sequence sequence = Parse(std::string_view(sequence_.data(), length_));
   if (sequence.unreadable) return;
-  const Modifier modifier = ModifierFromParameter(sequence.count > 0 ? sequence.values[sequence.count - 1] : 1);
+  const Modifier modifier =
+      ModifierFromParameter(sequence.count > 0 ? sequence.values[sequence.count - 1] : 1);
   if (const std::optional<NamedKey> key = KeyForFinal(final)) {
     Push(events, CodeOf(*key, modifier));
   } else if (final >= 'a' && final <= 'd') {
@@ -257,7 +261,8 @@ void InputDecoder::DispatchSs3(unsigned char final, std::vector<InputEvent>& eve
   }
 }
 
-void InputDecoder::DispatchMouse(int code, int column, int row, Release release, std::vector<InputEvent>& events) {
+void InputDecoder::DispatchMouse(int code, int column, int row, Release release,
+                                 std::vector<InputEvent>& events) {
   // The wheel (64..67) and the extra buttons (128 and up) have no counterpart on the PC mouse.
   if (code < 0 || (code & (64 | 128))) return;
   const int bit = ButtonBit(code);

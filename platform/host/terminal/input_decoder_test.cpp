@@ -10,7 +10,8 @@ namespace {
 
 using std::chrono::milliseconds;
 
-std::vector<InputEvent> Decode(InputDecoder& decoder, std::string_view bytes, Nanoseconds now = Nanoseconds{0}) {
+std::vector<InputEvent> Decode(InputDecoder& decoder, std::string_view bytes,
+                               Nanoseconds now = Nanoseconds{0}) {
   std::vector<InputEvent> events;
   decoder.Feed(bytes, now, events);
   return events;
@@ -64,8 +65,11 @@ const KeyCase kKeyCases[] = {
     {"Home and End as 1~ 4~ 7~ 8~", "\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {0x4700, 0x4F00, 0x4700, 0x4F00}},
     {"Ctrl+Del with a modifier", "\x1b[3;5~", {0x9300}},
     {"F1-F4, SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {0x3B00, 0x3C00, 0x3D00, 0x3E00}},
-    {"F1-F5 as 11~-15~", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~", {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00}},
-    {"F6-F12", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+    {"F1-F5 as 11~-15~",
+     "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~",
+     {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00}},
+    {"F6-F12",
+     "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
      {0x4000, 0x4100, 0x4200, 0x4300, 0x4400, 0x8500, 0x8600}},
     {"Shift+F1, xterm", "\x1b[1;2P", {0x5400}},
     {"Shift+F5 and Shift+F12, xterm", "\x1b[15;2~\x1b[24;2~", {0x5800, 0x8800}},
@@ -77,18 +81,29 @@ const KeyCase kKeyCases[] = {
     {"rxvt Shift+arrows", "\x1b[a", {0x4800}},
     {"keypad in application mode", "\x1bOp\x1bOy\x1bOM\x1bOk", {0x0B30, 0x0A39, 0x1C0D, 0x0D2B}},
     {"Shift+Tab", "\x1b[Z", {0x0F00}},
-    {"Alt+letter", "\x1b" "a\x1bX", {0x1E00, 0x2D00}},
+    {"Alt+letter",
+     "\x1b"
+     "a\x1bX",
+     {0x1E00, 0x2D00}},
     {"ESC ESC is one Escape, then waits", "\x1b\x1b", {0x011B}},
-    {"ESC then a digit is Escape and the digit", "\x1b" "1", {0x011B, 0x0231}},
+    {"ESC then a digit is Escape and the digit",
+     "\x1b"
+     "1",
+     {0x011B, 0x0231}},
     {"UTF-8 in code page 437", "\xc3\xa9\xe2\x96\x91\xe2\x98\xba", {0x0082, 0x00B0, 0x0001}},
+    // clang-format off
     {"UTF-8 outside code page 437 is dropped", "\xe2\x82\xac" "a\xf0\x9f\x98\x80", {0x1E61}},
     {"invalid UTF-8 is dropped", "\xc3(\xff\x80" "b", {0x0A28, 0x3062}},
     {"overlong UTF-8 is dropped", "\xe0\x81\x81" "c", {0x2E63}},
     {"unknown sequences are dropped", "\x1b[99~\x1b[?1;2c\x1b[1;5X" "d", {0x2064}},
     {"focus reports are dropped", "\x1b[I\x1b[O" "e", {0x1265}},
+    // clang-format on
     {"a control byte breaks a sequence off", "\x1b[1;\r", {0x1C0D}},
     {"an overlong sequence is dropped whole", "\x1b[" + std::string(100, '1') + "~f", {0x2166}},
-    {"too many parameters are dropped", "\x1b[1;1;1;1;1;1;1;1;1;1A" "g", {0x2267}},
+    {"too many parameters are dropped",
+     "\x1b[1;1;1;1;1;1;1;1;1;1A"
+     "g",
+     {0x2267}},
     {"huge numbers do not overflow", "\x1b[99999999999999999999;5C", {0x7400}},
 };
 
@@ -136,7 +151,8 @@ TEST(EscapeTimeout, AnUnfinishedSequenceIsDroppedButAltBracketAndAltOAreKeys) {
 TEST(Mouse, PressDragReleaseInMouseUnits) {
   InputDecoder decoder;
   const std::vector<InputEvent> events = Decode(decoder, "\x1b[<0;31;18M\x1b[<32;40;20M\x1b[<0;40;20m");
-  const std::vector<InputEvent> expected = {MouseEvent{1, 240, 136}, MouseEvent{1, 312, 152}, MouseEvent{0, 312, 152}};
+  const std::vector<InputEvent> expected = {MouseEvent{1, 240, 136}, MouseEvent{1, 312, 152},
+                                            MouseEvent{0, 312, 152}};
   EXPECT_EQ(events, expected);
 }
 
@@ -165,13 +181,16 @@ TEST(Mouse, OlderReportsOfThreeBytes) {
   InputDecoder decoder;
   // Press left at column 31, row 18; drag to column 40, row 20; release (button 3).
   const std::vector<InputEvent> events = Decode(decoder, "\x1b[M ?2\x1b[M@H4\x1b[M#H4");
-  const std::vector<InputEvent> expected = {MouseEvent{1, 240, 136}, MouseEvent{1, 312, 152}, MouseEvent{0, 312, 152}};
+  const std::vector<InputEvent> expected = {MouseEvent{1, 240, 136}, MouseEvent{1, 312, 152},
+                                            MouseEvent{0, 312, 152}};
   EXPECT_EQ(events, expected);
 }
 
 TEST(Mouse, MalformedReportsAreDroppedAndTypeNothing) {
   InputDecoder decoder;
-  EXPECT_EQ(Decode(decoder, "\x1b[<0;31M\x1b[<0;1;2;3M\x1b[<0:1;2;3M" "a"),
+  EXPECT_EQ(Decode(decoder,
+                   "\x1b[<0;31M\x1b[<0;1;2;3M\x1b[<0:1;2;3M"
+                   "a"),
             std::vector<InputEvent>{KeyEvent{0x1E61}});
 }
 

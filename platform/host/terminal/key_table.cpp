@@ -22,14 +22,10 @@ constexpr std::array<Variants, 22> kVariants{{
     {0x5200, 0x5200, 0x9200, 0xA200},  // Ins
     {0x5300, 0x5300, 0x9300, 0xA300},  // Del
     {0x3B00, 0x5400, 0x5E00, 0x6800},  // F1
-    {0x3C00, 0x5500, 0x5F00, 0x6900},
-    {0x3D00, 0x5600, 0x6000, 0x6A00},
-    {0x3E00, 0x5700, 0x6100, 0x6B00},
-    {0x3F00, 0x5800, 0x6200, 0x6C00},
-    {0x4000, 0x5900, 0x6300, 0x6D00},
-    {0x4100, 0x5A00, 0x6400, 0x6E00},
-    {0x4200, 0x5B00, 0x6500, 0x6F00},
-    {0x4300, 0x5C00, 0x6600, 0x7000},
+    {0x3C00, 0x5500, 0x5F00, 0x6900}, {0x3D00, 0x5600, 0x6000, 0x6A00},
+    {0x3E00, 0x5700, 0x6100, 0x6B00}, {0x3F00, 0x5800, 0x6200, 0x6C00},
+    {0x4000, 0x5900, 0x6300, 0x6D00}, {0x4100, 0x5A00, 0x6400, 0x6E00},
+    {0x4200, 0x5B00, 0x6500, 0x6F00}, {0x4300, 0x5C00, 0x6600, 0x7000},
     {0x4400, 0x5D00, 0x6700, 0x7100},  // F10
     {0x8500, 0x8700, 0x8900, 0x8B00},  // F11
     {0x8600, 0x8800, 0x8A00, 0x8C00},  // F12
@@ -42,20 +38,20 @@ struct TildeRow {
 };
 
 constexpr std::array<TildeRow, 28> kTilde{{
-    {1, NamedKey::Home, Modifier::None},      {2, NamedKey::Insert, Modifier::None},
-    {3, NamedKey::Delete, Modifier::None},    {4, NamedKey::End, Modifier::None},
-    {5, NamedKey::PageUp, Modifier::None},    {6, NamedKey::PageDown, Modifier::None},
-    {7, NamedKey::Home, Modifier::None},      {8, NamedKey::End, Modifier::None},
-    {11, NamedKey::F1, Modifier::None},       {12, NamedKey::F2, Modifier::None},
-    {13, NamedKey::F3, Modifier::None},       {14, NamedKey::F4, Modifier::None},
-    {15, NamedKey::F5, Modifier::None},       {17, NamedKey::F6, Modifier::None},
-    {18, NamedKey::F7, Modifier::None},       {19, NamedKey::F8, Modifier::None},
-    {20, NamedKey::F9, Modifier::None},       {21, NamedKey::F10, Modifier::None},
-    {23, NamedKey::F11, Modifier::None},      {24, NamedKey::F12, Modifier::None},
-    {25, NamedKey::F3, Modifier::Shift},      {26, NamedKey::F4, Modifier::Shift},
-    {28, NamedKey::F5, Modifier::Shift},      {29, NamedKey::F6, Modifier::Shift},
-    {31, NamedKey::F7, Modifier::Shift},      {32, NamedKey::F8, Modifier::Shift},
-    {33, NamedKey::F9, Modifier::Shift},      {34, NamedKey::F10, Modifier::Shift},
+    {1, NamedKey::Home, Modifier::None},   {2, NamedKey::Insert, Modifier::None},
+    {3, NamedKey::Delete, Modifier::None}, {4, NamedKey::End, Modifier::None},
+    {5, NamedKey::PageUp, Modifier::None}, {6, NamedKey::PageDown, Modifier::None},
+    {7, NamedKey::Home, Modifier::None},   {8, NamedKey::End, Modifier::None},
+    {11, NamedKey::F1, Modifier::None},    {12, NamedKey::F2, Modifier::None},
+    {13, NamedKey::F3, Modifier::None},    {14, NamedKey::F4, Modifier::None},
+    {15, NamedKey::F5, Modifier::None},    {17, NamedKey::F6, Modifier::None},
+    {18, NamedKey::F7, Modifier::None},    {19, NamedKey::F8, Modifier::None},
+    {20, NamedKey::F9, Modifier::None},    {21, NamedKey::F10, Modifier::None},
+    {23, NamedKey::F11, Modifier::None},   {24, NamedKey::F12, Modifier::None},
+    {25, NamedKey::F3, Modifier::Shift},   {26, NamedKey::F4, Modifier::Shift},
+    {28, NamedKey::F5, Modifier::Shift},   {29, NamedKey::F6, Modifier::Shift},
+    {31, NamedKey::F7, Modifier::Shift},   {32, NamedKey::F8, Modifier::Shift},
+    {33, NamedKey::F9, Modifier::Shift},   {34, NamedKey::F10, Modifier::Shift},
 }};
 
 }  // namespace
@@ -126,10 +122,10 @@ KeyCode ControlKey(std::uint8_t byte) {
     case 0x08:
     case 0x7F: return keys::kBackspace;
     case 0x0D: return keys::kEnter;  // a lone LF is Ctrl+J, which the answer editor ignores
-    case 0x1C: return 0x2B1C;  // Ctrl+backslash
-    case 0x1D: return 0x1B1D;  // Ctrl+]
-    case 0x1E: return 0x071E;  // Ctrl+6
-    case 0x1F: return 0x0C1F;  // Ctrl+-
+    case 0x1C: return 0x2B1C;        // Ctrl+backslash
+    case 0x1D: return 0x1B1D;        // Ctrl+]
+    case 0x1E: return 0x071E;        // Ctrl+6
+    case 0x1F: return 0x0C1F;        // Ctrl+-
     default: return KeyForCharacter(byte);
   }
 }

@@ -10,8 +10,10 @@
 namespace platform::terminal {
 
 enum class NamedKey {
+  // clang-format off
   Up, Down, Right, Left, Home, End, PageUp, PageDown, Insert, Delete,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  // clang-format on
 };
 
 // The BIOS looked at Alt first, then Ctrl, then Shift; a key has one code per modifier.

@@ -125,8 +125,7 @@ bool RawTerminal::AwaitRoom() {
     if (EndRequested() || (fds[0].revents & (POLLERR | POLLHUP)) != 0) return false;
     if ((fds[0].revents & POLLOUT) != 0) return true;
     std::array<char, 64> drained;
-    while (read(wakeFd_, drained.data(), drained.size()) > 0) {
-    }
+    while (read(wakeFd_, drained.data(), drained.size()) > 0) {}
   }
 }
 

@@ -31,8 +31,10 @@ void ExpectShows(const e2e::EmulatedTerminal& terminal, const Frame& frame) {
       const Rgb foreground = VgaColor(cell.attribute & 15);
       const Rgb background = VgaColor((cell.attribute >> 4) & 7);
       ASSERT_EQ(shown.glyph, DisplayedGlyphOf(cell.code)) << row << "," << column;
-      ASSERT_EQ(shown.foreground, (e2e::Rgb{foreground.red, foreground.green, foreground.blue})) << row << "," << column;
-      ASSERT_EQ(shown.background, (e2e::Rgb{background.red, background.green, background.blue})) << row << "," << column;
+      ASSERT_EQ(shown.foreground, (e2e::Rgb{foreground.red, foreground.green, foreground.blue}))
+          << row << "," << column;
+      ASSERT_EQ(shown.background, (e2e::Rgb{background.red, background.green, background.blue}))
+          << row << "," << column;
       ASSERT_EQ(shown.blink, (cell.attribute & 0x80) != 0) << row << "," << column;
     }
   }
@@ -40,8 +42,9 @@ void ExpectShows(const e2e::EmulatedTerminal& terminal, const Frame& frame) {
   if (!frame.cursor.visible) return;
   ASSERT_EQ(terminal.cursorRow(), frame.cursor.row);
   ASSERT_EQ(terminal.cursorColumn(), frame.cursor.column);
-  ASSERT_EQ(terminal.cursorShape(), frame.cursor.shape == CursorShape::ThinLine ? VTERM_PROP_CURSORSHAPE_UNDERLINE
-                                                                              : VTERM_PROP_CURSORSHAPE_BLOCK);
+  ASSERT_EQ(terminal.cursorShape(), frame.cursor.shape == CursorShape::ThinLine
+                                        ? VTERM_PROP_CURSORSHAPE_UNDERLINE
+                                        : VTERM_PROP_CURSORSHAPE_BLOCK);
 }
 
 TEST(Renderer, RandomChangesAlwaysLeaveTheTerminalShowingTheFrame) {

@@ -154,8 +154,7 @@ void SetCrashCursor(std::string_view move) {
 
 PendingSignals TakePendingSignals() {
   char drained[64];
-  while (read(route.wakeRead, drained, sizeof drained) > 0) {
-  }
+  while (read(route.wakeRead, drained, sizeof drained) > 0) {}
   return PendingSignals{route.endRequested.load(), route.resized.exchange(false)};
 }
 

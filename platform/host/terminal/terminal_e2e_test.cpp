@@ -25,8 +25,9 @@ using e2e::PtyTerminal;
 const std::vector<std::pair<std::string, std::string>> kTrueColor = {{"TERM", "xterm-256color"},
                                                                      {"COLORTERM", "truecolor"}};
 
-std::unique_ptr<PtyTerminal> StartProbe(const std::vector<std::pair<std::string, std::string>>& environment = kTrueColor,
-                                        std::vector<std::string> argv = {TERMINAL_PROBE}) {
+std::unique_ptr<PtyTerminal> StartProbe(
+    const std::vector<std::pair<std::string, std::string>>& environment = kTrueColor,
+    std::vector<std::string> argv = {TERMINAL_PROBE}) {
   e2e::LaunchOptions options;
   options.argv = std::move(argv);
   options.setEnvironment = environment;
@@ -70,11 +71,13 @@ TEST(TerminalEndToEnd, CellsColoursBlinkAndAllGlyphsIn24BitColour) {
     EXPECT_EQ(screen.CellAt(2, 1 + color).foreground, Expected(color)) << color;
     EXPECT_EQ(screen.CellAt(2, 1 + color).glyph, U'█');
   }
-  for (int color = 0; color < 8; ++color) EXPECT_EQ(screen.CellAt(3, 1 + color).background, Expected(color)) << color;
+  for (int color = 0; color < 8; ++color)
+    EXPECT_EQ(screen.CellAt(3, 1 + color).background, Expected(color)) << color;
   EXPECT_TRUE(screen.CellAt(3, 10).blink);
   EXPECT_FALSE(screen.CellAt(3, 9).blink);
   for (int code = 0; code < 256; ++code) {
-    EXPECT_EQ(screen.CellAt(5 + code / 64, 1 + code % 64).glyph, DisplayedGlyphOf(static_cast<std::uint8_t>(code)))
+    EXPECT_EQ(screen.CellAt(5 + code / 64, 1 + code % 64).glyph,
+              DisplayedGlyphOf(static_cast<std::uint8_t>(code)))
         << code;
   }
   // The pointer, shown at the centre after the driver's reset, inverts its cell.
@@ -94,7 +97,8 @@ TEST(TerminalEndToEnd, TheLinuxConsoleGetsTheSixteenAnsiColoursAndItsCursorSizes
   auto probe = StartProbe({{"TERM", "linux"}});
   ASSERT_NE(probe, nullptr);
   for (int color = 0; color < 16; ++color) {
-    EXPECT_EQ(probe->screen().CellAt(2, 1 + color).foregroundIndex, AnsiColorOf(color) + (color & 8)) << color;
+    EXPECT_EQ(probe->screen().CellAt(2, 1 + color).foregroundIndex, AnsiColorOf(color) + (color & 8))
+        << color;
   }
   EXPECT_NE(probe->screen().bytes().find("\x1b[?2c"), std::string::npos);
   EXPECT_EQ(probe->screen().bytes().find(" q"), std::string::npos);
@@ -109,7 +113,8 @@ TEST(TerminalEndToEnd, TheHardwareCursorWithItsShape) {
   EXPECT_EQ(screen.cursorColumn(), 10);
   EXPECT_EQ(screen.cursorShape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
   probe->Send("\x1b[2~");
-  EXPECT_TRUE(probe->WaitFor([](const EmulatedTerminal& s) { return s.cursorShape() == VTERM_PROP_CURSORSHAPE_BLOCK; }));
+  EXPECT_TRUE(probe->WaitFor(
+      [](const EmulatedTerminal& s) { return s.cursorShape() == VTERM_PROP_CURSORSHAPE_BLOCK; }));
   EXPECT_EQ(screen.cursorRow(), 24);
   EXPECT_EQ(screen.cursorColumn(), 10);
 }
@@ -122,10 +127,10 @@ TEST(TerminalEndToEnd, KeysRoundTripAsPcKeyCodes) {
   auto probe = StartProbe();
   ASSERT_NE(probe, nullptr);
   int count = 0;
-  for (const Case& c : {Case{"a", "1E61"}, Case{"\r", "1C0D"}, Case{"\x03", "2E03"}, Case{"\x1b[1;5D", "7300"},
-                        Case{"\x1bOP", "3B00"}, Case{"\x1b[24~", "8600"}, Case{"\x1b[1;2P", "5400"},
-                        Case{"\xc3\xa9", "0082"}, Case{"\x1b", "011B"}, Case{"\x1bx", "2D00"},
-                        Case{"\x7f", "0E08"}, Case{"\x1b[<0;1;1m\x1b[A", "4800"}}) {
+  for (const Case& c : {Case{"a", "1E61"}, Case{"\r", "1C0D"}, Case{"\x03", "2E03"},
+                        Case{"\x1b[1;5D", "7300"}, Case{"\x1bOP", "3B00"}, Case{"\x1b[24~", "8600"},
+                        Case{"\x1b[1;2P", "5400"}, Case{"\xc3\xa9", "0082"}, Case{"\x1b", "011B"},
+                        Case{"\x1bx", "2D00"}, Case{"\x7f", "0E08"}, Case{"\x1b[<0;1;1m\x1b[A", "4800"}}) {
     probe->Send(c.bytes);
     const std::string expected = "keys " + std::to_string(++count) + " last " + c.code;
     EXPECT_TRUE(probe->WaitForText(10, expected)) << expected << "\n" << probe->screen().Text();
@@ -154,7 +159,8 @@ TEST(TerminalEndToEnd, MousePressDragRelease) {
   probe->SendMouse(MouseAction::Release, MouseButton::Left, 20, 40);
   EXPECT_TRUE(probe->WaitForText(21, "1:240,136 1:312,152 0:312,152")) << probe->screen().Text();
   // The pointer follows: its cell at row 20, column 40 is inverted.
-  EXPECT_TRUE(probe->WaitFor([](const EmulatedTerminal& s) { return s.CellAt(20, 40).background == Expected(7); }));
+  EXPECT_TRUE(
+      probe->WaitFor([](const EmulatedTerminal& s) { return s.CellAt(20, 40).background == Expected(7); }));
   probe->SendMouse(MouseAction::Press, MouseButton::WheelUp, 5, 5);
   probe->SendMouse(MouseAction::Press, MouseButton::Right, 5, 6);
   EXPECT_TRUE(probe->WaitForText(20, "mouse 2:40,32")) << probe->screen().Text();
@@ -227,7 +233,8 @@ TEST(TerminalEndToEnd, ACrashRestoresTheTerminalAndStillDiesOfItsSignal) {
 }
 
 TEST(TerminalEndToEnd, RedirectedStandardStreamsLeaveTheTerminalInUse) {
-  auto probe = StartProbe(kTrueColor, {"/bin/sh", "-c", std::string("exec ") + TERMINAL_PROBE + " </dev/null >/dev/null"});
+  auto probe = StartProbe(
+      kTrueColor, {"/bin/sh", "-c", std::string("exec ") + TERMINAL_PROBE + " </dev/null >/dev/null"});
   ASSERT_NE(probe, nullptr);
   probe->Send("k");
   EXPECT_TRUE(probe->WaitForText(10, "keys 1 last 256B"));
@@ -258,7 +265,8 @@ TEST(TerminalEndToEnd, WithoutATerminalItSaysSoAndExitsWithOne) {
   close(errors[1]);
   std::string message;
   char buffer[256];
-  for (ssize_t got; (got = read(errors[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = read(errors[0], buffer, sizeof buffer)) > 0;)
+    message.append(buffer, static_cast<std::size_t>(got));
   close(errors[0]);
   int status = 0;
   waitpid(pid, &status, 0);

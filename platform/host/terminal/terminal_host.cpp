@@ -21,13 +21,15 @@ std::string ClosingBytes(const TerminalTraits& traits) {
 TerminalTraits TraitsOf(const char* term, const char* colorTerm, const TerminfoFacts& facts) {
   const std::string_view name = term != nullptr ? term : "";
   TerminalTraits traits;
-  traits.colorMode = ChooseColorMode(ColorHints{colorTerm != nullptr ? colorTerm : "", facts.directColor, facts.colors});
+  traits.colorMode =
+      ChooseColorMode(ColorHints{colorTerm != nullptr ? colorTerm : "", facts.directColor, facts.colors});
   traits.cursorStyle = name.starts_with("linux") ? CursorStyle::LinuxConsole : CursorStyle::Decscusr;
   traits.mouse = name != "dumb";
   return traits;
 }
 
-TerminalHost::TerminalHost(Machine& machine, std::unique_ptr<RawTerminal> terminal, const TerminalTraits& traits)
+TerminalHost::TerminalHost(Machine& machine, std::unique_ptr<RawTerminal> terminal,
+                           const TerminalTraits& traits)
     : machine_(machine),
       session_(std::move(terminal), clock_),
       view_(machine, traits.colorMode, traits.cursorStyle) {

@@ -72,7 +72,7 @@ void DrawStatic(Machine& machine) {
 void ToggleCursorShape(Machine& machine) {
   platform::HardwareCursor cursor = machine.screen.cursor();
   cursor.shape = cursor.shape == platform::CursorShape::ThinLine ? platform::CursorShape::LowerHalf
-                                                                  : platform::CursorShape::ThinLine;
+                                                                 : platform::CursorShape::ThinLine;
   machine.screen.SetCursor(cursor);
 }
 
@@ -94,7 +94,8 @@ void TrackMouse(Machine& machine, ProbeState& state) {
   state.lastButtons = mouse.buttons();
   state.lastX = mouse.x();
   state.lastY = mouse.y();
-  const std::string now = std::to_string(mouse.buttons()) + ":" + std::to_string(mouse.x()) + "," + std::to_string(mouse.y());
+  const std::string now =
+      std::to_string(mouse.buttons()) + ":" + std::to_string(mouse.x()) + "," + std::to_string(mouse.y());
   state.mouseLog.push_back(now);
   if (state.mouseLog.size() > kMouseStatesShown) state.mouseLog.pop_front();
   PutRow(machine, kMouseRow, "mouse " + now);
@@ -118,7 +119,8 @@ void TrackMouse(Machine& machine, ProbeState& state) {
 int main() {
   Machine machine;
   std::string error;
-  std::unique_ptr<platform::terminal::TerminalHost> host = platform::terminal::OpenTerminalHost(machine, error);
+  std::unique_ptr<platform::terminal::TerminalHost> host =
+      platform::terminal::OpenTerminalHost(machine, error);
   if (!host) {
     std::fprintf(stderr, "terminal_probe: %s\n", error.c_str());
     return 1;

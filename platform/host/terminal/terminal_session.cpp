@@ -30,7 +30,8 @@ bool TerminalSession::Pump(Keyboard& keyboard, MouseDriver& mouse, Nanoseconds m
     }
     if (waited && now >= end) return false;
     Nanoseconds wait = std::max(end - now, Nanoseconds{0});
-    if (const std::optional<Nanoseconds> deadline = decoder_.Deadline()) wait = std::min(wait, *deadline - now);
+    if (const std::optional<Nanoseconds> deadline = decoder_.Deadline())
+      wait = std::min(wait, *deadline - now);
     std::string bytes;
     const WaitOutcome outcome = terminal_->Wait(wait, bytes);
     waited = true;

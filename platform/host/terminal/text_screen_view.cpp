@@ -17,7 +17,8 @@ constexpr std::uint8_t kPointerMask = 0x77;
 
 std::string TextScreenView::Update() {
   if (tooSmall_) return "";
-  if (drawn_ && machine_.screen.version() == screenVersion_ && machine_.mouse.version() == mouseVersion_) return "";
+  if (drawn_ && machine_.screen.version() == screenVersion_ && machine_.mouse.version() == mouseVersion_)
+    return "";
   return Draw();
 }
 
@@ -44,7 +45,8 @@ std::string TextScreenView::Draw() {
 Frame TextScreenView::Compose() const {
   Frame frame;
   for (int row = 1; row <= kTextRows; ++row) {
-    for (int column = 1; column <= kTextColumns; ++column) frame.At(row, column) = machine_.screen.At(row, column);
+    for (int column = 1; column <= kTextColumns; ++column)
+      frame.At(row, column) = machine_.screen.At(row, column);
   }
   frame.cursor = machine_.screen.cursor();
   const MouseDriver& mouse = machine_.mouse;

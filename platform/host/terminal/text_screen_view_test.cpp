@@ -75,8 +75,10 @@ TEST(TerminalTraits, FromTermColortermAndTerminfo) {
     TerminalTraits traits;
   };
   for (const Case& c : {
+           // clang-format off
            Case{"xterm-256color", "truecolor", {false, 256}, {ColorMode::TrueColor, CursorStyle::Decscusr, true}},
            Case{"xterm-256color", nullptr, {false, 256}, {ColorMode::Indexed256, CursorStyle::Decscusr, true}},
+           // clang-format on
            Case{"tmux-direct", nullptr, {true, 256}, {ColorMode::TrueColor, CursorStyle::Decscusr, true}},
            Case{"linux", nullptr, {false, 8}, {ColorMode::Ansi16, CursorStyle::LinuxConsole, true}},
            Case{"dumb", nullptr, {false, -1}, {ColorMode::Ansi16, CursorStyle::Decscusr, false}},

@@ -20,7 +20,8 @@ Modifier ModifierOf(std::uint16_t modifiers) {
 }
 
 std::optional<NamedKey> NamedKeyOf(SDL_Keycode key) {
-  if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + (key - SDLK_F1));
+  if (key >= SDLK_F1 && key <= SDLK_F12)
+    return static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + (key - SDLK_F1));
   switch (key) {
     case SDLK_UP: return NamedKey::Up;
     case SDLK_DOWN: return NamedKey::Down;

@@ -14,6 +14,7 @@ struct KeyCase {
 
 TEST(KeyForKeyDown, PcCodesOfKeysWithoutCharacters) {
   const KeyCase cases[] = {
+      // clang-format off
       {SDLK_RETURN, 0, keys::kEnter},          {SDLK_KP_ENTER, 0, keys::kEnter},
       {SDLK_ESCAPE, 0, keys::kEscape},         {SDLK_BACKSPACE, 0, keys::kBackspace},
       {SDLK_TAB, 0, keys::kTab},               {SDLK_TAB, KMOD_LSHIFT, 0x0F00},
@@ -23,6 +24,7 @@ TEST(KeyForKeyDown, PcCodesOfKeysWithoutCharacters) {
       {SDLK_a, KMOD_LCTRL, 0x1E01},            {SDLK_c, KMOD_LCTRL, 0x2E03},
       {SDLK_x, KMOD_LALT, 0x2D00},             {SDLK_a, 0, std::nullopt},
       {SDLK_a, KMOD_LSHIFT, std::nullopt},     {SDLK_1, 0, std::nullopt},
+      // clang-format on
       {SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt},
   };
   for (const KeyCase& c : cases) {

@@ -48,7 +48,8 @@ std::optional<VirtualDisplay> VirtualDisplay::Start(int width, int height) {
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
+  const char* argv[] = {"Xvfb",         "-displayfd", "3",   "-screen", "0",
+                        screen.c_str(), "-nolisten",  "tcp", nullptr};
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -62,7 +63,8 @@ std::optional<VirtualDisplay> VirtualDisplay::Start(int width, int height) {
   return VirtualDisplay(pid, ":" + number);
 }
 
-VirtualDisplay::VirtualDisplay(VirtualDisplay&& other) noexcept : pid_(other.pid_), name_(std::move(other.name_)) {
+VirtualDisplay::VirtualDisplay(VirtualDisplay&& other) noexcept
+    : pid_(other.pid_), name_(std::move(other.name_)) {
   other.pid_ = 0;
 }
 
@@ -73,16 +75,18 @@ VirtualDisplay::~VirtualDisplay() {
 }
 
 std::optional<Screenshot> Grab(const std::string& display, int x, int y, int width, int height) {
-  const std::string command = "ffmpeg -v error -f x11grab -draw_mouse 0 -video_size " + std::to_string(width) + "x" +
-                              std::to_string(height) + " -i '" + display + "+" + std::to_string(x) + "," +
-                              std::to_string(y) + "' -frames:v 1 -f rawvideo -pix_fmt rgb24 - 2>/dev/null";
+  const std::string command = "ffmpeg -v error -f x11grab -draw_mouse 0 -video_size " +
+                              std::to_string(width) + "x" + std::to_string(height) + " -i '" + display + "+" +
+                              std::to_string(x) + "," + std::to_string(y) +
+                              "' -frames:v 1 -f rawvideo -pix_fmt rgb24 - 2>/dev/null";
   const std::string raw = Capture(command);
   const std::size_t count = static_cast<std::size_t>(width) * height;
   if (raw.size() != count * 3) return std::nullopt;
   Screenshot shot{width, height, std::vector<std::uint32_t>(count)};
   for (std::size_t i = 0; i < count; ++i) {
     const auto* rgb = reinterpret_cast<const unsigned char*>(raw.data() + 3 * i);
-    shot.pixels[i] = static_cast<std::uint32_t>(rgb[0]) << 16 | static_cast<std::uint32_t>(rgb[1]) << 8 | rgb[2];
+    shot.pixels[i] =
+        static_cast<std::uint32_t>(rgb[0]) << 16 | static_cast<std::uint32_t>(rgb[1]) << 8 | rgb[2];
   }
   return shot;
 }
@@ -101,7 +105,8 @@ std::optional<WindowGeometry> FindWindow(const std::string& display, const std::
 }
 
 bool CloseWindow(const std::string& display, const std::string& title) {
-  const std::string id = Capture("DISPLAY='" + display + "' xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
+  const std::string id =
+      Capture("DISPLAY='" + display + "' xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
   const unsigned long window = std::strtoul(id.c_str(), nullptr, 10);
   Display* connection = window != 0 ? XOpenDisplay(display.c_str()) : nullptr;
   if (connection == nullptr) return false;

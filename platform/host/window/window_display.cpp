@@ -42,9 +42,10 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const char* title) {
   SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth,
                                         kStartHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                                      kPictureWidth, kPictureHeight)
-                                  : nullptr;
+  SDL_Texture* texture = renderer
+                             ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight)
+                             : nullptr;
   if (texture == nullptr) {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);

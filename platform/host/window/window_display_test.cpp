@@ -68,7 +68,9 @@ TEST_F(WindowDisplayTest, DrawsThePictureInTheDacColoursScaledToFourByThree) {
   // Left half colour 1, right half colour 2; the bottom row colour 3.
   for (int y = 0; y < kPictureHeight; ++y) {
     for (int x = 0; x < kPictureWidth; ++x) {
-      vga_.picture()[y * kPictureWidth + x] = static_cast<std::uint8_t>(y == kPictureHeight - 1 ? 3 : x < 160 ? 1 : 2);
+      vga_.picture()[y * kPictureWidth + x] = static_cast<std::uint8_t>(y == kPictureHeight - 1 ? 3
+                                                                        : x < 160               ? 1
+                                                                                                : 2);
     }
   }
   vga_.MarkPictureChanged();
@@ -78,7 +80,8 @@ TEST_F(WindowDisplayTest, DrawsThePictureInTheDacColoursScaledToFourByThree) {
   const std::optional<WindowGeometry> geometry = Mapped(true);
   ASSERT_TRUE(geometry.has_value());
   window_->Present(vga_);  // the map may have asked for a redraw
-  const std::optional<Screenshot> shot = Grab(name(), geometry->x, geometry->y, geometry->width, geometry->height);
+  const std::optional<Screenshot> shot =
+      Grab(name(), geometry->x, geometry->y, geometry->width, geometry->height);
   ASSERT_TRUE(shot.has_value());
   ASSERT_EQ(geometry->width * 3, geometry->height * 4) << "the window starts at 4:3";
   EXPECT_EQ(shot->At(geometry->width / 4, geometry->height / 2), 0xFF0000u);

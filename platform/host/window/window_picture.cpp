@@ -15,7 +15,8 @@ std::uint32_t Widen(std::uint8_t level) {
 ArgbPalette WidenDac(const std::array<DacColor, 256>& colors) {
   ArgbPalette palette{};
   for (std::size_t i = 0; i < colors.size(); ++i) {
-    palette[i] = 0xFF000000u | Widen(colors[i].red) << 16 | Widen(colors[i].green) << 8 | Widen(colors[i].blue);
+    palette[i] =
+        0xFF000000u | Widen(colors[i].red) << 16 | Widen(colors[i].green) << 8 | Widen(colors[i].blue);
   }
   return palette;
 }

@@ -39,9 +39,9 @@ TEST(FitFourByThree, LargestCentredFourByThree) {
     int width, height;
     Rect fit;
   };
-  for (const Case& c : {Case{640, 480, {0, 0, 640, 480}}, Case{800, 480, {80, 0, 640, 480}},
-                        Case{640, 600, {0, 60, 640, 480}}, Case{321, 240, {0, 0, 320, 240}},
-                        Case{1, 1, {0, 0, 1, 0}}}) {
+  for (const Case& c :
+       {Case{640, 480, {0, 0, 640, 480}}, Case{800, 480, {80, 0, 640, 480}},
+        Case{640, 600, {0, 60, 640, 480}}, Case{321, 240, {0, 0, 320, 240}}, Case{1, 1, {0, 0, 1, 0}}}) {
     EXPECT_EQ(FitFourByThree(c.width, c.height), c.fit) << c.width << "x" << c.height;
   }
 }
