@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "application/role.h"
-#include "platform/text/keyboard.h"
+#include "platform/text/pc_keys.h"
 
 namespace application::testing {
 

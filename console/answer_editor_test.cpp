@@ -7,8 +7,11 @@ namespace console {
 namespace {
 
 using namespace platform::keys;
+using platform::CodeOf;
 using platform::KeyCode;
 using platform::KeyForCharacter;
+using platform::Modifier;
+using platform::NamedKey;
 using testing::CellsAt;
 using testing::ConsoleRig;
 
@@ -244,7 +247,7 @@ TEST(ReadAnswerTest, RefusedKeysBeepAndIgnoredKeysDoNot) {
   ClearScreen(rig.console);
   // clang-format off
   rig.host.Type("a").Press(kUp).Press(kF1).Press(KeyForCharacter(10)).Press(KeyForCharacter(7))
-      .Press(platform::FunctionKey(3, true)).Press(kEnter);
+      .Press(CodeOf(NamedKey::F3, Modifier::Shift)).Press(kEnter);
   // clang-format on
   EXPECT_EQ(Read(rig), "a");
   EXPECT_EQ(rig.Beeps(), 3);

@@ -8,8 +8,11 @@ namespace console {
 namespace {
 
 using namespace platform::keys;
+using platform::CodeOf;
 using platform::KeyCode;
 using platform::KeyForCharacter;
+using platform::Modifier;
+using platform::NamedKey;
 
 TEST(ClassifyKeyTest, KeysAndTheirControlCharacterEquivalents) {
   struct Case {
@@ -40,8 +43,8 @@ TEST(ClassifyKeyTest, KeysAndTheirControlCharacterEquivalents) {
       {KeyForCharacter(20), EditAction::Refuse},        // Ctrl+T, not named
       {KeyForCharacter(28), EditAction::Refuse},
       // clang-format off
-      {kF1, EditAction::Ignore},            {platform::FunctionKey(10, false), EditAction::Ignore},
-      {kF11, EditAction::Ignore},           {kF12, EditAction::Ignore},
+      {kF1, EditAction::Ignore},            {kF11, EditAction::Ignore},
+      {kF12, EditAction::Ignore},           {CodeOf(NamedKey::F10, Modifier::None), EditAction::Ignore},
       {kShiftF1, EditAction::Refuse},       {kShiftF12, EditAction::Refuse},
       {kUp, EditAction::Refuse},            {kDown, EditAction::Refuse},
       {kPageUp, EditAction::Refuse},        {kPageDown, EditAction::Refuse},

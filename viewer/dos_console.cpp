@@ -1,8 +1,8 @@
 #include "viewer/dos_console.h"
 
 #include "platform/dos/device_console_io.h"
-#include "platform/host/terminal/cp437.h"
 #include "platform/program_exit.h"
+#include "platform/text/cp437.h"
 
 namespace viewer {
 namespace {
@@ -32,7 +32,7 @@ void ShowOnScreen(DosConsole& console, std::string_view bytes) {
     if ((code >= 0x20 && code < 0x80) || TerminalActsOn(code)) {
       out += byte;
     } else {
-      platform::terminal::AppendUtf8(out, platform::terminal::GlyphOf(code));
+      platform::AppendUtf8(out, platform::GlyphOf(code));
     }
   }
   console.ports.WriteTerminal(out);

@@ -23,7 +23,7 @@ qorv_library(viewer_flow
   graphics_teletype.cpp
   ${QORV_FONT8X8_SOURCE}
 )
-target_link_libraries(viewer_flow PUBLIC viewer_engine platform_dos host_terminal)
+target_link_libraries(viewer_flow PUBLIC viewer_engine platform_dos)
 
 qorv_library(viewer_host viewer_host.cpp)
 target_link_libraries(viewer_host PUBLIC viewer_flow host_terminal host_window host_picture)

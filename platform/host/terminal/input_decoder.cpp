@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/host/terminal/cp437.h"
-#include "platform/host/terminal/key_table.h"
+#include "platform/host/terminal/key_sequences.h"
+#include "platform/text/cp437.h"
 #include "platform/text/mouse_driver.h"
 #include "platform/text/text_screen.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/host/terminal/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace platform::terminal {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "platform/host/terminal/cp437.h"
+#include "platform/text/cp437.h"
 #include "tests/e2e/emulated_terminal.h"
 
 namespace platform::terminal {

@@ -10,8 +10,8 @@
 #include <cstdio>
 
 #include "platform/host/terminal/colors.h"
-#include "platform/host/terminal/cp437.h"
 #include "platform/host/terminal/text_screen_view.h"
+#include "platform/text/cp437.h"
 #include "tests/e2e/pty_terminal.h"
 
 namespace platform::terminal {

@@ -2,14 +2,10 @@
 
 #include <SDL2/SDL_keycode.h>
 
-#include "platform/host/terminal/cp437.h"
-#include "platform/host/terminal/key_table.h"
+#include "platform/text/cp437.h"
 
 namespace platform::window {
 namespace {
-
-using terminal::Modifier;
-using terminal::NamedKey;
 
 // The BIOS looked at Alt first, then Ctrl, then Shift.
 Modifier ModifierOf(std::uint16_t modifiers) {
@@ -76,7 +72,7 @@ char32_t TakeCodePoint(std::string_view& utf8) {
 
 std::optional<KeyCode> KeyForKeyDown(SDL_Keycode key, std::uint16_t modifiers) {
   const Modifier modifier = ModifierOf(modifiers);
-  if (std::optional<NamedKey> named = NamedKeyOf(key)) return terminal::CodeOf(*named, modifier);
+  if (std::optional<NamedKey> named = NamedKeyOf(key)) return CodeOf(*named, modifier);
   if (std::optional<KeyCode> control = ControlKeyOf(key, modifier)) return control;
   return LetterCombination(key, modifier);
 }
@@ -88,7 +84,7 @@ void KeysForText(std::string_view utf8, std::vector<KeyCode>& keys) {
     const char32_t glyph = TakeCodePoint(utf8);
     if (glyph < 0x80) {
       keys.push_back(KeyForCharacter(static_cast<std::uint8_t>(glyph)));
-    } else if (std::optional<std::uint8_t> code = terminal::CodeForGlyph(glyph)) {
+    } else if (std::optional<std::uint8_t> code = CodeForGlyph(glyph)) {
       keys.push_back(KeyForCharacter(*code));
     }
   }

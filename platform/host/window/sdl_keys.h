@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text/keyboard.h"
+#include "platform/text/pc_keys.h"
 
 namespace platform::window {
 

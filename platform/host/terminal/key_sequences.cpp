@@ -1,35 +1,9 @@
-#include "platform/host/terminal/key_table.h"
+#include "platform/host/terminal/key_sequences.h"
 
 #include <array>
 
 namespace platform::terminal {
 namespace {
-
-struct Variants {
-  KeyCode plain, shift, ctrl, alt;
-};
-
-// Indexed by NamedKey. Shift leaves the grey cursor keys as they are on the enhanced keyboard.
-constexpr std::array<Variants, 22> kVariants{{
-    {0x4800, 0x4800, 0x8D00, 0x9800},  // Up
-    {0x5000, 0x5000, 0x9100, 0xA000},  // Down
-    {0x4D00, 0x4D00, 0x7400, 0x9D00},  // Right
-    {0x4B00, 0x4B00, 0x7300, 0x9B00},  // Left
-    {0x4700, 0x4700, 0x7700, 0x9700},  // Home
-    {0x4F00, 0x4F00, 0x7500, 0x9F00},  // End
-    {0x4900, 0x4900, 0x8400, 0x9900},  // Page Up
-    {0x5100, 0x5100, 0x7600, 0xA100},  // Page Down
-    {0x5200, 0x5200, 0x9200, 0xA200},  // Ins
-    {0x5300, 0x5300, 0x9300, 0xA300},  // Del
-    {0x3B00, 0x5400, 0x5E00, 0x6800},  // F1
-    {0x3C00, 0x5500, 0x5F00, 0x6900}, {0x3D00, 0x5600, 0x6000, 0x6A00},
-    {0x3E00, 0x5700, 0x6100, 0x6B00}, {0x3F00, 0x5800, 0x6200, 0x6C00},
-    {0x4000, 0x5900, 0x6300, 0x6D00}, {0x4100, 0x5A00, 0x6400, 0x6E00},
-    {0x4200, 0x5B00, 0x6500, 0x6F00}, {0x4300, 0x5C00, 0x6600, 0x7000},
-    {0x4400, 0x5D00, 0x6700, 0x7100},  // F10
-    {0x8500, 0x8700, 0x8900, 0x8B00},  // F11
-    {0x8600, 0x8800, 0x8A00, 0x8C00},  // F12
-}};
 
 struct TildeRow {
   int number;
@@ -55,17 +29,6 @@ constexpr std::array<TildeRow, 28> kTilde{{
 }};
 
 }  // namespace
-
-KeyCode CodeOf(NamedKey key, Modifier modifier) {
-  const Variants& row = kVariants[static_cast<std::size_t>(key)];
-  switch (modifier) {
-    case Modifier::Shift: return row.shift;
-    case Modifier::Ctrl: return row.ctrl;
-    case Modifier::Alt: return row.alt;
-    case Modifier::None: break;
-  }
-  return row.plain;
-}
 
 Modifier ModifierFromParameter(int parameter) {
   const int bits = parameter - 1;

@@ -1,8 +1,8 @@
-#include "platform/host/terminal/cp437.h"
+#include "platform/text/cp437.h"
 
 #include <gtest/gtest.h>
 
-namespace platform::terminal {
+namespace platform {
 namespace {
 
 TEST(Cp437, EveryCodeButZeroRoundTripsThroughItsGlyph) {
@@ -47,4 +47,4 @@ TEST(Cp437, Utf8OfOneTwoAndThreeBytes) {
 }
 
 }  // namespace
-}  // namespace platform::terminal
+}  // namespace platform

@@ -1,25 +1,13 @@
-// What each key of the PC keyboard gives with Shift, Ctrl or Alt held, as interrupt 16h of an
-// enhanced keyboard reported it, and which terminal sequence stands for which key.
+// Which terminal sequence or byte stands for which PC key.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "platform/text/keyboard.h"
+#include "platform/text/pc_keys.h"
 
 namespace platform::terminal {
 
-enum class NamedKey {
-  // clang-format off
-  Up, Down, Right, Left, Home, End, PageUp, PageDown, Insert, Delete,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  // clang-format on
-};
-
-// The BIOS looked at Alt first, then Ctrl, then Shift; a key has one code per modifier.
-enum class Modifier { None, Shift, Ctrl, Alt };
-
-KeyCode CodeOf(NamedKey key, Modifier modifier);
 // xterm's modifier parameter: 1 plus 1 for Shift, 2 for Alt, 4 for Ctrl, 8 for Meta.
 Modifier ModifierFromParameter(int parameter);
 // The final byte of CSI or SS3 cursor and function keys: A-D, H, F, P-S.

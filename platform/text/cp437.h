@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace platform::terminal {
+namespace platform {
 
 // The Unicode code point of a code's glyph (code 0 as a blank).
 char32_t GlyphOf(std::uint8_t code);
@@ -19,4 +19,4 @@ std::optional<std::uint8_t> CodeForGlyph(char32_t glyph);
 // Appends a code point of the Basic Multilingual Plane as UTF-8.
 void AppendUtf8(std::string& out, char32_t glyph);
 
-}  // namespace platform::terminal
+}  // namespace platform

@@ -1,10 +1,10 @@
-#include "platform/host/terminal/cp437.h"
+#include "platform/text/cp437.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-namespace platform::terminal {
+namespace platform {
 namespace {
 
 // The glyph the PC's character generator drew for each code, as a Unicode code point.
@@ -85,4 +85,4 @@ void AppendUtf8(std::string& out, char32_t glyph) {
   }
 }
 
-}  // namespace platform::terminal
+}  // namespace platform
