@@ -9,6 +9,7 @@
 #include "application/form_tables.h"
 #include "application/test_kit.h"
 #include "tests/e2e/pty_terminal.h"
+#include "tests/support/scratch_folder.h"
 
 namespace application {
 namespace {
@@ -69,7 +70,7 @@ class QorvAppEndToEnd : public ::testing::Test {
     EXPECT_EQ(testing::ReadFile(TextsOf(example.role).recordFile), testing::RecordBytes(example.lines));
   }
 
-  testing::TemporaryDirectory directory;
+  test_support::ScratchFolder directory{test_support::WorkIn::Folder};
   std::unique_ptr<PtyTerminal> terminal;
 };
 

@@ -9,16 +9,17 @@
 
 #include "application/start_up.h"
 #include "application/test_kit.h"
-#include "toolkit/test_rig.h"
+#include "tests/support/console_rig.h"
+#include "tests/support/scratch_folder.h"
 
 namespace application {
 namespace {
 
 using platform::ScriptEvent;
+using test_support::AttributeOf;
 using testing::ReadFile;
 using testing::RecordBytes;
 using testing::WorkedExample;
-using toolkit::testing::AttributeOf;
 namespace keys = platform::keys;
 
 constexpr std::uint8_t kMenuNormal = AttributeOf(9, 0);
@@ -76,7 +77,7 @@ class QorvAppRun : public ::testing::Test {
 
   std::string Text(int row, int column, int length) const { return rig.Text(row, column, length); }
   bool ShowsMenu() const { return Text(18, 31, 19) == "  apply as artist  "; }
-  std::uint8_t ItemAttribute(int item) const { return rig.Attribute(17 + item, 31); }
+  std::uint8_t ItemAttribute(int item) const { return rig.AttributeAt(17 + item, 31); }
   bool ScreenShows(const std::string& text) const {
     for (int row = 1; row <= platform::kTextRows; ++row) {
       if (platform::RowText(rig.machine.screen, row).find(text) != std::string::npos) return true;
@@ -84,8 +85,8 @@ class QorvAppRun : public ::testing::Test {
     return false;
   }
 
-  testing::TemporaryDirectory directory;
-  toolkit::testing::ConsoleRig rig;
+  test_support::ScratchFolder directory{test_support::WorkIn::Folder};
+  test_support::ConsoleRig rig{{.mouse = test_support::Mouse::Installed}};
   QorvApp app;
 };
 
@@ -109,10 +110,10 @@ TEST_P(EachRole, CompletesTheFormAndWritesTheRecord) {
   const std::string& tag = TextsOf(example.role).tag;
   EXPECT_EQ(Text(9, 29, 3), tag);
   EXPECT_EQ(Text(11, 32, 3), tag);
-  EXPECT_EQ(rig.Attribute(9, 29), kField);
-  EXPECT_EQ(rig.Attribute(11, 34), kField);
+  EXPECT_EQ(rig.AttributeAt(9, 29), kField);
+  EXPECT_EQ(rig.AttributeAt(11, 34), kField);
   EXPECT_EQ(Text(12, 1, 8), "anything");
-  EXPECT_EQ(rig.Attribute(12, 1), AttributeOf(7, 0));
+  EXPECT_EQ(rig.AttributeAt(12, 1), AttributeOf(7, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, EachRole, ::testing::ValuesIn(testing::WorkedExamples()),
@@ -190,7 +191,7 @@ TEST_P(Confirmations, StartTheFormOrGoBackToTheMenu) {
     EXPECT_EQ(ItemAttribute(1), kMenuHighlight);
     EXPECT_EQ(ItemAttribute(2), kMenuNormal);
     EXPECT_EQ(Text(1, 1, 11), "MENU SCREEN");
-    EXPECT_EQ(rig.Attribute(2, 2), AttributeOf(9, 0)) << "the patch takes the fill colours";
+    EXPECT_EQ(rig.AttributeAt(2, 2), AttributeOf(9, 0)) << "the patch takes the fill colours";
   }
 }
 

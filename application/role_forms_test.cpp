@@ -10,14 +10,15 @@
 #include <gtest/gtest.h>
 
 #include "application/test_kit.h"
-#include "toolkit/test_rig.h"
+#include "tests/support/console_rig.h"
 
 namespace application {
 namespace {
 
+using test_support::AttributeOf;
+using test_support::ConsoleRig;
+using test_support::Mouse;
 using testing::WorkedExample;
-using toolkit::testing::AttributeOf;
-using toolkit::testing::ConsoleRig;
 
 using Rows = std::array<std::string, platform::kTextRows + 1>;  // indexed by row number
 
@@ -57,7 +58,7 @@ class FormSteps : public ::testing::TestWithParam<WorkedExample> {};
 
 TEST_P(FormSteps, EachStepErasesTheOneBefore) {
   const WorkedExample& example = GetParam();
-  ConsoleRig rig;
+  ConsoleRig rig{{.mouse = Mouse::Installed}};
   WriteConfirmation(rig, example.role);
   Answers answers;
   const std::vector<FormStep> form = FormOf(example.role);
@@ -72,7 +73,7 @@ TEST_P(FormSteps, EachStepErasesTheOneBefore) {
     }
   }
   EXPECT_EQ(answers.acrostic4, example.answers[12][3]);
-  EXPECT_EQ(rig.Attribute(9, 31), AttributeOf(0, 7));
+  EXPECT_EQ(rig.AttributeAt(9, 31), AttributeOf(0, 7));
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, FormSteps, ::testing::ValuesIn(testing::WorkedExamples()),
@@ -284,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Roles, FormTables,
 
 // Step 8 blanks only four cells of the step-7 answer, so a longer one keeps its tail.
 TEST(FormSteps, LongerAnswerKeepsItsTail) {
-  ConsoleRig rig;
+  ConsoleRig rig{{.mouse = Mouse::Installed}};
   Answers answers;
   const std::vector<FormStep> form = FormOf(Role::artist);
   rig.host.Type("123456\r2\r");

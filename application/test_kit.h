@@ -1,12 +1,8 @@
-// For tests only: a temporary current directory holding small stand-in screens of the kit,
-// the worked-example answers of each role and the record files they must give.
+// For tests only: small stand-in screens of the kit written into the current directory, the
+// worked-example answers of each role and the record files they must give.
 #pragma once
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <array>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,28 +14,6 @@
 #include "platform/text/pc_keys.h"
 
 namespace application::testing {
-
-// mkdtemp under the system's temporary folder, made the current directory for the test's
-// lifetime; the previous one is restored and the folder removed afterwards.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qorvapp-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    std::filesystem::current_path(path_);
-  }
-  ~TemporaryDirectory() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
 
 inline void WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;

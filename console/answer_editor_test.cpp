@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/console_test_support.h"
+#include "tests/support/console_rig.h"
 
 namespace console {
 namespace {
@@ -12,8 +12,7 @@ using platform::KeyCode;
 using platform::KeyForCharacter;
 using platform::Modifier;
 using platform::NamedKey;
-using testing::CellsAt;
-using testing::ConsoleRig;
+using test_support::ConsoleRig;
 
 std::string Read(ConsoleRig& rig) {
   std::string answer = "unchanged";
@@ -62,7 +61,7 @@ TEST(ReadAnswerTest, TypingInTheCurrentColoursFromTheCursor) {
   MoveCursor(rig.console, 18, 9);
   rig.host.Type("ok").Press(kEnter);
   EXPECT_EQ(Read(rig), "ok");
-  EXPECT_EQ(CellsAt(rig, 18, 9, 2), "ok");
+  EXPECT_EQ(rig.Text(18, 9, 2), "ok");
   EXPECT_EQ(rig.AttributeAt(18, 9), 0x70);
   EXPECT_EQ(rig.AttributeAt(18, 8), 0x07);
 }
@@ -75,8 +74,8 @@ TEST(ReadAnswerTest, TheLineWrapsAtOnceAfterColumnEighty) {
   MoveCursor(rig.console, 5, 78);
   rig.host.Type("abc").Press(kEnter);
   EXPECT_EQ(Read(rig), "abc");
-  EXPECT_EQ(CellsAt(rig, 5, 78, 3), "abc");
-  EXPECT_EQ(CellsAt(rig, 6, 1, 2), " R");  // the new row's first cell blanked for the cursor
+  EXPECT_EQ(rig.Text(5, 78, 3), "abc");
+  EXPECT_EQ(rig.Text(6, 1, 2), " R");  // the new row's first cell blanked for the cursor
   // The cursor waited at row 6, column 1 as soon as column 80 was filled.
   const platform::HardwareCursor& waited = rig.watching.cursors.at(3);
   EXPECT_EQ(waited.row, 6);
@@ -93,7 +92,7 @@ TEST(ReadAnswerTest, AtRowTwentyFiveColumnSeventyNineBeforeResetRowsOneToTwentyF
   MoveCursor(rig.console, 25, 79);
   rig.host.Type("abc").Press(kEnter);
   EXPECT_EQ(Read(rig), "abc");
-  EXPECT_EQ(CellsAt(rig, 25, 79, 2), "ab");
+  EXPECT_EQ(rig.Text(25, 79, 2), "ab");
   // Enter's line end from row 24 scrolled once more.
   EXPECT_EQ(rig.Row(22), "was on 24");
   EXPECT_EQ(rig.Row(23), "c");
@@ -115,7 +114,7 @@ TEST(ReadAnswerTest, AWrappedLineEditedAcrossItsRows) {
       .Press(kBackspace)
       .Press(kEnter);
   EXPECT_EQ(Read(rig), "XY0123456789ab");
-  EXPECT_EQ(CellsAt(rig, 10, 71, 10), "XY01234567");
+  EXPECT_EQ(rig.Text(10, 71, 10), "XY01234567");
   EXPECT_EQ(rig.Row(11), "89ab");
   EXPECT_EQ(rig.console.cursorRow, 12);
 }
@@ -140,7 +139,7 @@ TEST(ReadAnswerTest, RowsOfTheLineMoveUpWithAScroll) {
   const std::string typed = "012345" + std::string(80, 'm') + "end";
   rig.host.Type(typed).Press(kHome).Type("X").Press(kEnter);
   EXPECT_EQ(Read(rig), "X" + typed.substr(1));
-  EXPECT_EQ(CellsAt(rig, 22, 75, 6), "X12345");
+  EXPECT_EQ(rig.Text(22, 75, 6), "X12345");
   EXPECT_EQ(rig.Row(23), std::string(80, 'm'));
   EXPECT_EQ(rig.Row(24), "end");
 }

@@ -5,17 +5,17 @@
 #include <cctype>
 
 #include "console/console.h"
-#include "console/console_test_support.h"
 #include "console/string_space.h"
+#include "tests/support/console_rig.h"
 
 namespace console {
 namespace {
 
 using namespace std::chrono_literals;
 using platform::keys::kEnter;
-using testing::ConsoleRig;
-using testing::ExpectFailure;
-using testing::RowStartingWith;
+using test_support::ConsoleRig;
+using test_support::ExpectFailure;
+using test_support::RowStartingWith;
 
 TEST(FailureReportTest, TheReportLineByLine) {
   ConsoleRig rig;
@@ -58,7 +58,7 @@ TEST(FailureReportTest, KeysTypedAheadAndDuringThePauseAreDiscarded) {
 }
 
 TEST(FailureReportTest, RedirectedInputSkipsTheKeyWait) {
-  ConsoleRig rig({.inputRedirected = true, .outputRedirected = false});
+  ConsoleRig rig({.streams = {.inputRedirected = true, .outputRedirected = false}});
   ClearScreen(rig.console);
   rig.host.Press(kEnter);
   EXPECT_EQ(rig.Run([&](ConsoleState& console) { SetColors(console, 32, 0); }), 0);
@@ -68,7 +68,7 @@ TEST(FailureReportTest, RedirectedInputSkipsTheKeyWait) {
 }
 
 TEST(FailureReportTest, RedirectedOutputTakesTheReportAsPlainBytes) {
-  ConsoleRig rig({.inputRedirected = false, .outputRedirected = true});
+  ConsoleRig rig({.streams = {.inputRedirected = false, .outputRedirected = true}});
   ClearScreen(rig.console);
   const Where where = Where::current();
   ::testing::internal::CaptureStdout();

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/console_test_support.h"
 #include "console/key_text.h"
+#include "tests/support/console_rig.h"
 
 namespace console {
 namespace {
 
 using namespace platform::keys;
-using testing::ConsoleRig;
+using test_support::ConsoleRig;
 
 TEST(KeyTextTest, CharacterOrZeroAndScanCode) {
   const std::pair<platform::KeyCode, std::string> cases[] = {

@@ -4,80 +4,64 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "console/console.h"
-#include "console/console_test_support.h"
 #include "console/file_messages.h"
+#include "tests/support/console_rig.h"
+#include "tests/support/scratch_folder.h"
 
 namespace console {
 namespace {
 
 using platform::dos::DosError;
-using testing::ConsoleRig;
-using testing::ExpectFailure;
+using test_support::ConsoleRig;
+using test_support::ExpectFailure;
 namespace fs = std::filesystem;
 
 class RecordFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "console-record-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    ClearScreen(rig_.console);
-  }
-  void TearDown() override { fs::remove_all(directory_); }
-
-  std::string PathOf(const std::string& name) const { return (directory_ / name).string(); }
-  std::string Contents(const std::string& name) const {
-    std::ifstream in(PathOf(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(PathOf(name), std::ios::binary) << bytes;
-  }
+  void SetUp() override { ClearScreen(rig_.console); }
 
   ConsoleRig rig_;
-  fs::path directory_;
+  test_support::ScratchFolder folder_;
 };
 
 TEST_F(RecordFileTest, LinesAreQuotedWithCarriageReturnAndLineFeed) {
-  OpenRecordFile(rig_.console, PathOf("qorv.art"));
+  OpenRecordFile(rig_.console, folder_.PathOf("qorv.art"));
   WriteRecordLine(rig_.console, "ab");
   WriteRecordLine(rig_.console, "");
   WriteRecordLine(rig_.console, "say \"hi\"");
   CloseRecordFile(rig_.console);
-  EXPECT_EQ(Contents("qorv.art"), "\"ab\"\r\n\"\"\r\n\"say \"hi\"\"\r\n");
+  EXPECT_EQ(folder_.Read("qorv.art"), "\"ab\"\r\n\"\"\r\n\"say \"hi\"\"\r\n");
   EXPECT_EQ(rig_.files.OpenCount(), 0);
 }
 
 TEST_F(RecordFileTest, AnExistingFileOpenedAndClosedIsEmpty) {
-  Put("qorv.mus", std::string(1000, 'o'));
-  OpenRecordFile(rig_.console, PathOf("qorv.mus"));
+  folder_.Write("qorv.mus", std::string(1000, 'o'));
+  OpenRecordFile(rig_.console, folder_.PathOf("qorv.mus"));
   CloseRecordFile(rig_.console);
-  EXPECT_EQ(fs::file_size(PathOf("qorv.mus")), 0u);
+  EXPECT_EQ(fs::file_size(folder_.PathOf("qorv.mus")), 0u);
 }
 
 TEST_F(RecordFileTest, AnExistingFileIsEmptiedOnlyWhenTheBufferIsFirstWrittenOut) {
-  Put("qorv.pgm", std::string(1000, 'o'));
-  OpenRecordFile(rig_.console, PathOf("qorv.pgm"));
+  folder_.Write("qorv.pgm", std::string(1000, 'o'));
+  OpenRecordFile(rig_.console, folder_.PathOf("qorv.pgm"));
   WriteRecordLine(rig_.console, "short");
-  EXPECT_EQ(fs::file_size(PathOf("qorv.pgm")), 1000u);
+  EXPECT_EQ(fs::file_size(folder_.PathOf("qorv.pgm")), 1000u);
   CloseRecordFile(rig_.console);
-  EXPECT_EQ(Contents("qorv.pgm"), "\"short\"\r\n");
+  EXPECT_EQ(folder_.Read("qorv.pgm"), "\"short\"\r\n");
 }
 
 TEST_F(RecordFileTest, TheOpenedFileIsCutAtTheFirstFullBuffer) {
-  Put("qorv.art", std::string(2000, 'o'));
-  OpenRecordFile(rig_.console, PathOf("qorv.art"));
+  folder_.Write("qorv.art", std::string(2000, 'o'));
+  OpenRecordFile(rig_.console, folder_.PathOf("qorv.art"));
   const std::string line(96, 'x');
   for (int i = 0; i < 6; ++i) WriteRecordLine(rig_.console, line);
-  EXPECT_EQ(fs::file_size(PathOf("qorv.art")), 512u);
+  EXPECT_EQ(fs::file_size(folder_.PathOf("qorv.art")), 512u);
   CloseRecordFile(rig_.console);
   std::string expected;
   for (int i = 0; i < 6; ++i) expected += "\"" + line + "\"\r\n";
-  EXPECT_EQ(Contents("qorv.art"), expected);
+  EXPECT_EQ(folder_.Read("qorv.art"), expected);
 }
 
 TEST_F(RecordFileTest, CloseWithNoFileOpenDoesNothing) {
@@ -86,14 +70,14 @@ TEST_F(RecordFileTest, CloseWithNoFileOpenDoesNothing) {
 }
 
 TEST_F(RecordFileTest, OpenFailuresGiveTheirMessages) {
-  fs::create_directory(PathOf("adir"));
+  fs::create_directory(folder_.PathOf("adir"));
   struct Case {
     std::string name;
     std::string_view message;
   };
   const Case cases[] = {
-      {PathOf("missing/qorv.art"), "Path not found"},
-      {PathOf("adir"), "Path/File access error"},
+      {folder_.PathOf("missing/qorv.art"), "Path not found"},
+      {folder_.PathOf("adir"), "Path/File access error"},
   };
   for (const Case& c : cases) {
     ConsoleRig rig;
@@ -108,22 +92,23 @@ TEST_F(RecordFileTest, ASecondOpenFailsAndTheFirstFileKeepsItsLines) {
   ExpectFailure(
       rig_,
       [&](ConsoleState& console) {
-        OpenRecordFile(console, PathOf("qorv.art"));
+        OpenRecordFile(console, folder_.PathOf("qorv.art"));
         WriteRecordLine(console, "kept");
-        OpenRecordFile(console, PathOf("qorv.mus"));
+        OpenRecordFile(console, folder_.PathOf("qorv.mus"));
       },
       "File already open");
-  EXPECT_EQ(Contents("qorv.art"), "\"kept\"\r\n");
-  EXPECT_FALSE(fs::exists(PathOf("qorv.mus")));
+  EXPECT_EQ(folder_.Read("qorv.art"), "\"kept\"\r\n");
+  EXPECT_FALSE(fs::exists(folder_.PathOf("qorv.mus")));
 }
 
 TEST_F(RecordFileTest, NoFreeHandleIsTooManyFiles) {
   for (int i = 0; i < 15; ++i) {
-    Put("f" + std::to_string(i), "");
-    ASSERT_EQ(rig_.files.OpenReadOnly(PathOf("f" + std::to_string(i))).error, DosError::None);
+    folder_.Write("f" + std::to_string(i), "");
+    ASSERT_EQ(rig_.files.OpenReadOnly(folder_.PathOf("f" + std::to_string(i))).error, DosError::None);
   }
   ExpectFailure(
-      rig_, [&](ConsoleState& console) { OpenRecordFile(console, PathOf("qorv.art")); }, "Too many files");
+      rig_, [&](ConsoleState& console) { OpenRecordFile(console, folder_.PathOf("qorv.art")); },
+      "Too many files");
 }
 
 TEST_F(RecordFileTest, WritingWithNoFileOpenIsBadFileNumber) {
@@ -132,7 +117,7 @@ TEST_F(RecordFileTest, WritingWithNoFileOpenIsBadFileNumber) {
 }
 
 TEST_F(RecordFileTest, ASocketIsADeviceThatIsNotThere) {
-  const std::string name = PathOf("sock");
+  const std::string name = folder_.PathOf("sock");
   const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -174,14 +159,14 @@ TEST_F(RecordFileTest, EveryEndOfTheRunWritesTheBufferOut) {
     ClearScreen(rig.console);
     rig.host.After(std::chrono::seconds(1)).Press(platform::keys::kEnter);
     rig.Run([&](ConsoleState& console) {
-      OpenRecordFile(console, PathOf("qorv.art"));
+      OpenRecordFile(console, folder_.PathOf("qorv.art"));
       WriteRecordLine(console, "one");
       end(console);
     });
-    EXPECT_EQ(Contents("qorv.art"), "\"one\"\r\n");
+    EXPECT_EQ(folder_.Read("qorv.art"), "\"one\"\r\n");
     EXPECT_EQ(rig.files.OpenCount(), 0);
     ShutDown(rig.console);  // again: nothing left to do
-    EXPECT_EQ(Contents("qorv.art"), "\"one\"\r\n");
+    EXPECT_EQ(folder_.Read("qorv.art"), "\"one\"\r\n");
   }
 }
 

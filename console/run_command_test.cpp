@@ -1,30 +1,18 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "console/console.h"
-#include "console/console_test_support.h"
+#include "tests/support/console_rig.h"
+#include "tests/support/scratch_folder.h"
 
 namespace console {
 namespace {
 
-using testing::ConsoleRig;
-using testing::ExpectFailure;
-namespace fs = std::filesystem;
+using test_support::ConsoleRig;
+using test_support::ExpectFailure;
 
 class RunCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "console-run-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(directory_); }
-  std::string PathOf(const std::string& name) const { return (directory_ / name).string(); }
-
-  fs::path directory_;
+  test_support::ScratchFolder folder_;
 };
 
 TEST_F(RunCommandTest, TheCommandsOutputStartsAtTheConsoleCursor) {
@@ -53,7 +41,7 @@ TEST_F(RunCommandTest, TypeOfAMissingFileLeavesTheMessageAndGoesOn) {
   ConsoleRig rig;
   ClearScreen(rig.console);
   MoveCursor(rig.console, 3, 1);
-  const std::string name = PathOf("none.ans");
+  const std::string name = folder_.PathOf("none.ans");
   RunCommand(rig.console, "type " + name);
   EXPECT_EQ(rig.Row(3), "File not found - " + name);
   EXPECT_EQ(rig.console.cursorRow, 4);
@@ -61,11 +49,11 @@ TEST_F(RunCommandTest, TypeOfAMissingFileLeavesTheMessageAndGoesOn) {
 }
 
 TEST_F(RunCommandTest, TypedColoursStayOnTheCellsAndTheConsoleColoursAreUnchanged) {
-  std::ofstream(PathOf("red.ans"), std::ios::binary) << "\x1b[31mRED\x1b[0m";
+  folder_.Write("red.ans", "\x1b[31mRED\x1b[0m");
   ConsoleRig rig;
   SetColors(rig.console, 14, 1);
   ClearScreen(rig.console);
-  RunCommand(rig.console, "type " + PathOf("red.ans"));
+  RunCommand(rig.console, "type " + folder_.PathOf("red.ans"));
   EXPECT_EQ(rig.Row(1), "RED");
   EXPECT_EQ(rig.AttributeAt(1, 1) & 0x0F, 4);
   EXPECT_EQ(rig.console.cursorColumn, 4);
@@ -117,7 +105,7 @@ TEST_F(RunCommandTest, TheInterpreterIsFoundThroughComspec) {
       {{"comspec=C:\\COMMAND.COM", "COMSPEC=C:\\NONE.EXE"}, false},       // upper case only
   };
   for (const Case& c : cases) {
-    ConsoleRig rig({}, c.environment);
+    ConsoleRig rig({.environment = c.environment});
     ClearScreen(rig.console);
     if (c.runs) {
       RunCommand(rig.console, "echo ran");
@@ -125,7 +113,7 @@ TEST_F(RunCommandTest, TheInterpreterIsFoundThroughComspec) {
     } else {
       ExpectFailure(
           rig, [](ConsoleState& console) { RunCommand(console, "echo ran"); }, "Illegal function call");
-      EXPECT_EQ(testing::RowStartingWith(rig, "ran"), 0);
+      EXPECT_EQ(test_support::RowStartingWith(rig, "ran"), 0);
     }
   }
 }
@@ -135,7 +123,7 @@ TEST_F(RunCommandTest, AnEmptyCommandRunsTheInterpreterUntilExit) {
   ClearScreen(rig.console);
   rig.host.Type("echo inside\r").Type("exit\r");
   RunCommand(rig.console, "");
-  EXPECT_NE(testing::RowStartingWith(rig, "inside"), 0);
+  EXPECT_NE(test_support::RowStartingWith(rig, "inside"), 0);
   EXPECT_TRUE(rig.host.ScriptDone());
 }
 

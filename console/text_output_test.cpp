@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/console_test_support.h"
+#include "tests/support/console_rig.h"
 
 namespace console {
 namespace {
 
-using testing::CellsAt;
-using testing::ConsoleRig;
+using test_support::ConsoleRig;
 
 // A screen with each row's number written at its start, so scrolls show where rows went.
 void NumberRows(ConsoleState& console) {
@@ -62,7 +61,7 @@ TEST(WriteTextTest, RowFullStateWrapsOnlyWithTheNextGlyph) {
   EXPECT_EQ(rig.machine.screen.version(), before);
   EXPECT_EQ(rig.console.cursorColumn, 81);
   WriteText(rig.console, "d");
-  EXPECT_EQ(CellsAt(rig, 5, 78, 3), "abc");
+  EXPECT_EQ(rig.Text(5, 78, 3), "abc");
   EXPECT_EQ(rig.Row(6), "d");
   WriteLine(rig.console, "");
   EXPECT_EQ(rig.console.cursorRow, 7);

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/test_rig.h"
+#include "tests/support/console_rig.h"
 
 namespace toolkit {
 namespace {
 
-using testing::AttributeOf;
-using testing::ConsoleRig;
+using test_support::AttributeOf;
+using test_support::ConsoleRig;
+using test_support::Mouse;
 
 constexpr FrameColors kColors{1, 2, 3, 4, 5, 6};
 
@@ -19,7 +20,7 @@ void Put(ConsoleRig& rig, int row, int column, char code) {
 // A window of 8 by 4 at (2, 3): title bar, interior, bottom edge and shadow, and the cells of
 // the rectangle it leaves alone (no side lines, no corners).
 TEST(DrawFrame, PaintsBarInteriorEdgeAndShadowOnly) {
-  ConsoleRig rig;
+  ConsoleRig rig{{.mouse = Mouse::Installed}};
   for (const auto& [row, column] :
        {std::pair{2, 3}, {2, 4}, {2, 9}, {2, 10}, {3, 3}, {4, 10}, {5, 9}, {5, 10}}) {
     Put(rig, row, column, '#');
@@ -43,7 +44,7 @@ TEST(DrawFrame, PaintsBarInteriorEdgeAndShadowOnly) {
 // A window one row high has its bottom edge on the title row: the edge comes first, so the
 // title bar covers all of it but the first two cells.
 TEST(DrawFrame, TitleBarIsPaintedOverTheEdgeOfAOneRowWindow) {
-  ConsoleRig rig;
+  ConsoleRig rig{{.mouse = Mouse::Installed}};
   DrawFrame(rig.console, kColors, 5, 5, 8, 1, "AB");
   const platform::GoldenGrid grid{
       {"", "", "", "", "    \xC4\xC4 AB "},
@@ -64,7 +65,7 @@ class DrawFrameTitle : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(DrawFrameTitle, IsCentredAndCutToTheBar) {
   const TitleCase& c = GetParam();
-  ConsoleRig rig;
+  ConsoleRig rig{{.mouse = Mouse::Installed}};
   const std::string title = c.title;
   DrawFrame(rig.console, kColors, 3, 10, c.width, 3, title);
   const int bar = c.width - 4;
@@ -84,22 +85,22 @@ INSTANTIATE_TEST_SUITE_P(Titles, DrawFrameTitle,
 // Shadow cells beyond column 80 or row 25 are skipped; the window itself is not clipped and
 // nothing scrolls.
 TEST(DrawFrame, SkipsShadowCellsOffTheScreen) {
-  ConsoleRig rig;
+  ConsoleRig rig{{.mouse = Mouse::Installed}};
   Put(rig, 1, 1, 'M');
   DrawFrame(rig.console, kColors, 21, 71, 9, 4, "");
-  EXPECT_EQ(rig.Attribute(22, 80), AttributeOf(8, 0));
-  EXPECT_EQ(rig.Attribute(25, 80), AttributeOf(8, 0));
-  EXPECT_EQ(rig.Attribute(25, 72), AttributeOf(8, 0));
-  EXPECT_EQ(rig.Attribute(25, 71), 0x07);
+  EXPECT_EQ(rig.AttributeAt(22, 80), AttributeOf(8, 0));
+  EXPECT_EQ(rig.AttributeAt(25, 80), AttributeOf(8, 0));
+  EXPECT_EQ(rig.AttributeAt(25, 72), AttributeOf(8, 0));
+  EXPECT_EQ(rig.AttributeAt(25, 71), 0x07);
 
   DrawFrame(rig.console, kColors, 22, 74, 7, 4, "");
   EXPECT_EQ(rig.Text(25, 74, 5), std::string(5, '\xC4'));
-  EXPECT_EQ(rig.Attribute(23, 79), AttributeOf(5, 6));
+  EXPECT_EQ(rig.AttributeAt(23, 79), AttributeOf(5, 6));
   EXPECT_EQ(rig.Text(1, 1, 1), "M");
 }
 
 TEST(DrawFrame, LeavesThePointerAsItFoundIt) {
-  ConsoleRig rig;
+  ConsoleRig rig{{.mouse = Mouse::Installed}};
   std::int16_t buttonCount = 0;
   console::MouseReset(rig.console, buttonCount);
   console::MouseShow(rig.console);
@@ -108,7 +109,7 @@ TEST(DrawFrame, LeavesThePointerAsItFoundIt) {
 }
 
 TEST(DrawFrame, WidthBelowFourIsAnIllegalFunctionCall) {
-  ConsoleRig rig;
+  ConsoleRig rig{{.mouse = Mouse::Installed}};
   rig.host.After(std::chrono::seconds(1)).Press(platform::keys::kEnter);
   const auto exit = platform::RunUntilExit([&] { DrawFrame(rig.console, kColors, 5, 5, 3, 4, ""); });
   ASSERT_EQ(exit, 0);

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/test_rig.h"
+#include "tests/support/console_rig.h"
 
 namespace toolkit {
 namespace {
 
 using namespace std::string_literals;
 using platform::ScriptEvent;
-using testing::AttributeOf;
-using testing::ConsoleRig;
+using test_support::AttributeOf;
+using test_support::ConsoleRig;
+using test_support::Mouse;
 
 constexpr FrameColors kMenuFrame{0, 0, 0, 0, 9, 0};
 constexpr std::uint8_t kNormal = AttributeOf(9, 0);
@@ -51,7 +52,7 @@ class MenuKeyMoves : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(MenuKeyMoves, MoveWrapsOrChooses) {
   const MoveCase& c = GetParam();
-  ConsoleRig rig;
+  ConsoleRig rig{{.mouse = Mouse::Installed}};
   PickMenu menu;
   menu.items = {1, {"one", "two", "three"}};
   menu.normalFore = 9;
@@ -68,7 +69,7 @@ TEST_P(MenuKeyMoves, MoveWrapsOrChooses) {
   }
   EXPECT_EQ(choice, c.choice);
   for (std::int16_t item = 1; item <= 3; ++item) {
-    EXPECT_EQ(rig.Attribute(2 + item, 3), item == c.current ? kHighlight : kNormal) << item;
+    EXPECT_EQ(rig.AttributeAt(2 + item, 3), item == c.current ? kHighlight : kNormal) << item;
   }
 }
 
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, MenuKeyMoves,
                                            MoveCase{2, "\r", 2, 2}, MoveCase{2, "a", 2, 0}));
 
 TEST(HandleMenuKey, HomeOnTheFirstItemAndEnterRedrawNothing) {
-  ConsoleRig rig;
+  ConsoleRig rig{{.mouse = Mouse::Installed}};
   PickMenu menu;
   menu.items = {1, {"one", "two"}};
   CreatePickMenu(rig.console, menu, kMenuFrame, 2, 2, "");
@@ -118,9 +119,9 @@ class MenuMouse : public ::testing::Test {
     return choice;
   }
 
-  std::uint8_t ItemAttribute(int item) const { return rig.Attribute(17 + item, 31); }
+  std::uint8_t ItemAttribute(int item) const { return rig.AttributeAt(17 + item, 31); }
 
-  ConsoleRig rig;
+  ConsoleRig rig{{.mouse = Mouse::Installed}};
   PickMenu menu;
 };
 
@@ -180,7 +181,7 @@ TEST_F(MenuMouse, WaitMouseReleaseWaitsForEveryButton) {
 }
 
 TEST(MenuMouseWithoutDriver, ReadsRowOneColumnOneAndNoButton) {
-  ConsoleRig rig(false);
+  ConsoleRig rig;
   std::int16_t buttons = -1;
   std::int16_t column = 0;
   std::int16_t row = 0;

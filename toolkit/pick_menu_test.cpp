@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/test_rig.h"
+#include "tests/support/console_rig.h"
 
 namespace toolkit {
 namespace {
 
-using testing::AttributeOf;
-using testing::ConsoleRig;
+using test_support::AttributeOf;
+using test_support::ConsoleRig;
+using test_support::Mouse;
 
 constexpr FrameColors kMenuFrame{0, 0, 0, 0, 9, 0};
 
@@ -23,7 +24,7 @@ PickMenu MenuOf(std::vector<std::string> texts, std::int16_t first = 1) {
 // Three items of 19 characters at (17, 30): a frame 21 by 5, items from column 31, the first
 // highlighted, the shadow at column 51 and row 22.
 TEST(CreatePickMenu, LaysOutFrameItemsAndHighlight) {
-  ConsoleRig rig;
+  ConsoleRig rig{{.mouse = Mouse::Installed}};
   PickMenu menu = MenuOf({"  apply as artist  ", " apply as musician ", "apply as programmer"});
   CreatePickMenu(rig.console, menu, kMenuFrame, 17, 30, "");
 
@@ -90,16 +91,16 @@ TEST(CreatePickMenu, LaysOutFrameItemsAndHighlight) {
 
 // Creation moves the highlight from the last item to the first; with one item that is no move.
 TEST(CreatePickMenu, OneItemShowsNoHighlight) {
-  ConsoleRig rig;
+  ConsoleRig rig{{.mouse = Mouse::Installed}};
   PickMenu menu = MenuOf({"only"}, 5);
   CreatePickMenu(rig.console, menu, kMenuFrame, 3, 3, "");
   EXPECT_EQ(menu.current, 5);
   EXPECT_EQ(rig.Text(4, 4, 4), "only");
-  EXPECT_EQ(rig.Attribute(4, 4), AttributeOf(9, 0));
+  EXPECT_EQ(rig.AttributeAt(4, 4), AttributeOf(9, 0));
 }
 
 TEST(CreatePickMenu, BuildsAnewFromTheItemsOfTheTime) {
-  ConsoleRig rig;
+  ConsoleRig rig{{.mouse = Mouse::Installed}};
   PickMenu menu = MenuOf({"one", "two", "three"});
   CreatePickMenu(rig.console, menu, kMenuFrame, 3, 3, "");
   menu.current = 3;
@@ -110,11 +111,11 @@ TEST(CreatePickMenu, BuildsAnewFromTheItemsOfTheTime) {
   EXPECT_EQ(menu.widest, 4);
   EXPECT_EQ(menu.positions.size(), 2u);
   EXPECT_EQ(menu.current, 2);
-  EXPECT_EQ(rig.Attribute(11, 21), AttributeOf(0, 9));
+  EXPECT_EQ(rig.AttributeAt(11, 21), AttributeOf(0, 9));
 }
 
 TEST(CreatePickMenu, LeavesThePointerShownWhenItWas) {
-  ConsoleRig rig;
+  ConsoleRig rig{{.mouse = Mouse::Installed}};
   std::int16_t buttonCount = 0;
   console::MouseReset(rig.console, buttonCount);
   console::MouseShow(rig.console);
@@ -127,7 +128,7 @@ TEST(CreatePickMenu, LeavesThePointerShownWhenItWas) {
 // ends where it started: a pointer hidden by a reset (or hidden twice) stays hidden.
 TEST(PickMenuDrawing, LeavesAHiddenPointerHidden) {
   for (const int hides : {0, 1}) {
-    ConsoleRig rig;
+    ConsoleRig rig{{.mouse = Mouse::Installed}};
     std::int16_t buttonCount = 0;
     console::MouseReset(rig.console, buttonCount);
     for (int i = 0; i < hides; ++i) console::MouseHide(rig.console);

@@ -2,13 +2,10 @@
 // of day, real file services, and files written into a fresh folder of the test's own.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include "platform/host/scripted/scripted_host.h"
+#include "tests/support/scratch_folder.h"
 #include "viewer/engine.h"
 #include "viewer/fli_test_writer.h"
 
@@ -20,15 +17,10 @@ class EngineRig {
       : host(machine, platform::SimulatedClock(timeOfDay)), engine(machine, host, files) {
     machine.vga.SetGraphicsAvailable(true);
     machine.vga.SetMode(platform::kGraphicsMode);
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::temp_directory_path() /
-             ("qorv-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
-    std::filesystem::create_directories(folder);
   }
-  ~EngineRig() { std::filesystem::remove_all(folder); }
 
   std::string Write(const std::string& name, const Bytes& bytes) const {
-    const std::string path = (folder / name).string();
+    const std::string path = folder.PathOf(name);
     WriteFile(path, bytes);
     return path;
   }
@@ -39,7 +31,7 @@ class EngineRig {
   platform::ScriptedHost host;
   platform::dos::FileServices files;
   Engine engine;
-  std::filesystem::path folder;
+  test_support::ScratchFolder folder;
 };
 
 }  // namespace viewer::testing

@@ -34,7 +34,7 @@ qorv_options(fliview)
 
 qorv_tests(fliview_tests
   SOURCES viewer_flow_test.cpp graphics_teletype_test.cpp
-  LIBS viewer_flow host_scripted fliwriter
+  LIBS viewer_flow host_scripted fliwriter test_support
 )
 
 qorv_tests(fliview_e2e_tests

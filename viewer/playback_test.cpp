@@ -238,7 +238,7 @@ TEST(PlayAnimation, FailuresCloseTheFileAndComeBackAsTheirStatus) {
     EXPECT_EQ(rig.files.OpenCount(), 0) << c.what;
   }
   EngineRig rig;
-  EXPECT_EQ(PlayUntilKey(rig.engine, (rig.folder / "missing.fli").string()), FliErrNotFound);
+  EXPECT_EQ(PlayUntilKey(rig.engine, (rig.folder.path() / "missing.fli").string()), FliErrNotFound);
 }
 
 TEST(PlayAnimation, AWaitAcrossMidnightEndsOnTime) {

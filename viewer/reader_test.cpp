@@ -59,7 +59,7 @@ TEST(OpenAnimation, ChecksTheHeaderAndClosesWhatItRejects) {
 TEST(OpenAnimation, ANameThatCannotBeOpenedIsNotFound) {
   EngineRig rig;
   FliHeader header;
-  for (const std::string& name : {std::string("missing.fli"), std::string(""), rig.folder.string()}) {
+  for (const std::string& name : {std::string("missing.fli"), std::string(""), rig.folder.path().string()}) {
     EXPECT_EQ(OpenAnimation(rig.engine.hardware, name, header), FliErrNotFound) << name;
   }
   EXPECT_EQ(rig.files.OpenCount(), 0);

@@ -1,12 +1,11 @@
 #include "viewer/viewer_flow.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/host/scripted/scripted_host.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/fliwriter/fli_writer.h"
 #include "viewer/font8x8.h"
 
@@ -53,19 +52,9 @@ constexpr std::string_view kPrompt = "\r\n\r\nEnter a filename to view:";
 class ViewerFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::path(::testing::TempDir()) /
-              ("viewer_flow_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
     machine_.vga.SetGraphicsAvailable(true);
     WriteBytes("play.dat", fliwriter::EncodeAnimation(intro_, 1));
     WriteBytes("loop.fli", fliwriter::EncodeAnimation(Frames(4, 100), 2));
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
   }
 
   std::optional<int> Run() {
@@ -82,7 +71,7 @@ class ViewerFlowTest : public ::testing::Test {
     return true;
   }
 
-  std::filesystem::path folder_, previous_;
+  test_support::ScratchFolder folder_{test_support::WorkIn::Folder};
   std::vector<Image> intro_ = Frames(3, 1);
   platform::Machine machine_;
   platform::ScriptedHost host_{machine_};

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/dos/dir_listing.h"
-#include "platform/dos/scratch_directory_test_support.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform::dos {
 namespace {
@@ -46,8 +46,8 @@ class FakeIo final : public ConsoleIo {
 
 // Each test runs in a fresh temporary directory as the current directory.
 struct InterpreterTest : ::testing::Test {
-  ScratchDirectory scratch{"qorv-cmd"};
-  const fs::path& dir = scratch.path;
+  test_support::ScratchFolder scratch{test_support::WorkIn::Folder};
+  const fs::path& dir = scratch.path();
 
   static void Make(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;

@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
-#include "platform/dos/scratch_directory_test_support.h"
 #include "platform/host/scripted/golden_grid.h"
 #include "platform/host/scripted/scripted_host.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform::dos {
 namespace {
@@ -86,7 +86,7 @@ TEST_F(DeviceConsoleIoTest, InteractiveSessionOnTheScreen) {
 
 // What went through `type`: the screen file's cells, and never a cell or cursor off the screen.
 struct TypeOntoScreenTest : DeviceConsoleIoTest {
-  ScratchDirectory scratch{"qorv-type"};
+  test_support::ScratchFolder scratch{test_support::WorkIn::Folder};
 };
 
 TEST_F(TypeOntoScreenTest, AnsiScreenStopsBeforeItsSauceRecord) {

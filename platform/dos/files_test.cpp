@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
+
 namespace platform::dos {
 namespace {
 
@@ -22,22 +24,12 @@ std::span<const std::uint8_t> Bytes(std::string_view text) {
 }
 
 struct FilesTest : ::testing::Test {
-  fs::path dir;
+  test_support::ScratchFolder folder;
   FileServices files;
 
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qorv-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    fs::create_directory(dir / "sub");
-    std::ofstream(dir / "plain.txt") << "0123456789";
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string In(const std::string& name) const { return (dir / name).string(); }
-  std::string Contents(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    fs::create_directory(folder.path() / "sub");
+    folder.Write("plain.txt", "0123456789");
   }
 };
 
@@ -92,7 +84,7 @@ TEST_F(FilesTest, OpeningFailuresGiveTheirDosKinds) {
       {"read a directory", &FileServices::OpenReadOnly, "sub", DosError::AccessDenied},
   };
   for (const Case& c : cases) {
-    const OpenResult result = (files.*c.open)(In(c.name));
+    const OpenResult result = (files.*c.open)(folder.PathOf(c.name));
     EXPECT_EQ(result.error, c.expected) << c.what;
     EXPECT_EQ(result.handle, 0) << c.what;
   }
@@ -101,28 +93,28 @@ TEST_F(FilesTest, OpeningFailuresGiveTheirDosKinds) {
 
 TEST_F(FilesTest, ReadOnlyFileRefusesWriting) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
-  chmod(In("plain.txt").c_str(), 0444);
-  EXPECT_EQ(files.OpenForWriting(In("plain.txt")).error, DosError::AccessDenied);
-  EXPECT_EQ(files.Create(In("plain.txt")).error, DosError::AccessDenied);
-  EXPECT_EQ(Contents("plain.txt"), "0123456789");
+  chmod(folder.PathOf("plain.txt").c_str(), 0444);
+  EXPECT_EQ(files.OpenForWriting(folder.PathOf("plain.txt")).error, DosError::AccessDenied);
+  EXPECT_EQ(files.Create(folder.PathOf("plain.txt")).error, DosError::AccessDenied);
+  EXPECT_EQ(folder.Read("plain.txt"), "0123456789");
 }
 
 TEST_F(FilesTest, CreateEmptiesAndOpenForWritingKeepsTheContents) {
-  const OpenResult kept = files.OpenForWriting(In("plain.txt"));
+  const OpenResult kept = files.OpenForWriting(folder.PathOf("plain.txt"));
   ASSERT_EQ(kept.error, DosError::None);
   EXPECT_GE(kept.handle, 5) << "handles 0-4 are the standard devices";
   EXPECT_EQ(files.Write(kept.handle, Bytes("ab")).bytes, 2u);
   EXPECT_EQ(files.Close(kept.handle), DosError::None);
-  EXPECT_EQ(Contents("plain.txt"), "ab23456789");
+  EXPECT_EQ(folder.Read("plain.txt"), "ab23456789");
 
-  const OpenResult emptied = files.Create(In("plain.txt"));
+  const OpenResult emptied = files.Create(folder.PathOf("plain.txt"));
   ASSERT_EQ(emptied.error, DosError::None);
   EXPECT_EQ(files.Close(emptied.handle), DosError::None);
-  EXPECT_EQ(Contents("plain.txt"), "");
+  EXPECT_EQ(folder.Read("plain.txt"), "");
 }
 
 TEST_F(FilesTest, ReadSeekWriteAndTruncateWorkOnOneFile) {
-  const OpenResult opened = files.OpenReadOnly(In("plain.txt"));
+  const OpenResult opened = files.OpenReadOnly(folder.PathOf("plain.txt"));
   ASSERT_EQ(opened.error, DosError::None);
   std::uint8_t buffer[4];
   EXPECT_EQ(files.Seek(opened.handle, -3, SeekOrigin::End).position, 7);
@@ -136,11 +128,11 @@ TEST_F(FilesTest, ReadSeekWriteAndTruncateWorkOnOneFile) {
       << "a handle opened for reading";
   EXPECT_EQ(files.Close(opened.handle), DosError::None);
 
-  const OpenResult writing = files.OpenForWriting(In("plain.txt"));
+  const OpenResult writing = files.OpenForWriting(folder.PathOf("plain.txt"));
   EXPECT_EQ(files.Truncate(writing.handle), DosError::None);
   EXPECT_EQ(files.Write(writing.handle, Bytes("new")).bytes, 3u);
   EXPECT_EQ(files.Close(writing.handle), DosError::None);
-  EXPECT_EQ(Contents("plain.txt"), "new");
+  EXPECT_EQ(folder.Read("plain.txt"), "new");
 }
 
 TEST_F(FilesTest, WritingToAFullDiskIsDiskFull) {
@@ -161,7 +153,7 @@ TEST_F(FilesTest, UnknownHandlesAreInvalid) {
     EXPECT_EQ(files.Truncate(handle), DosError::InvalidHandle) << handle;
     EXPECT_EQ(files.Close(handle), DosError::InvalidHandle) << handle;
   }
-  const OpenResult opened = files.OpenReadOnly(In("plain.txt"));
+  const OpenResult opened = files.OpenReadOnly(folder.PathOf("plain.txt"));
   EXPECT_EQ(files.Close(opened.handle), DosError::None);
   EXPECT_EQ(files.Close(opened.handle), DosError::InvalidHandle) << "closed twice";
 }
@@ -169,15 +161,15 @@ TEST_F(FilesTest, UnknownHandlesAreInvalid) {
 TEST_F(FilesTest, FifteenFilesAtMostAndTheRestAreTooManyFiles) {
   std::vector<FileHandle> handles;
   for (int i = 0; i < 15; ++i) {
-    const OpenResult opened = files.OpenReadOnly(In("plain.txt"));
+    const OpenResult opened = files.OpenReadOnly(folder.PathOf("plain.txt"));
     ASSERT_EQ(opened.error, DosError::None) << i;
     handles.push_back(opened.handle);
   }
-  EXPECT_EQ(files.OpenReadOnly(In("plain.txt")).error, DosError::TooManyFiles);
-  EXPECT_EQ(files.Create(In("another.txt")).error, DosError::TooManyFiles);
+  EXPECT_EQ(files.OpenReadOnly(folder.PathOf("plain.txt")).error, DosError::TooManyFiles);
+  EXPECT_EQ(files.Create(folder.PathOf("another.txt")).error, DosError::TooManyFiles);
   EXPECT_EQ(files.OpenCount(), 15);
   EXPECT_EQ(files.Close(handles[3]), DosError::None);
-  EXPECT_EQ(files.OpenReadOnly(In("plain.txt")).handle, handles[3]) << "a freed handle is reused";
+  EXPECT_EQ(files.OpenReadOnly(folder.PathOf("plain.txt")).handle, handles[3]) << "a freed handle is reused";
 }
 
 int OpenDescriptors() {
@@ -188,8 +180,8 @@ TEST_F(FilesTest, DestructorClosesEveryFileAndHandlesAreCloseOnExec) {
   const int before = OpenDescriptors();
   {
     FileServices local;
-    local.OpenReadOnly(In("plain.txt"));
-    local.Create(In("made.txt"));
+    local.OpenReadOnly(folder.PathOf("plain.txt"));
+    local.Create(folder.PathOf("made.txt"));
     EXPECT_EQ(OpenDescriptors(), before + 2);
     for (const auto& entry : fs::directory_iterator("/proc/self/fdinfo")) {
       std::ifstream info(entry.path());
@@ -197,7 +189,7 @@ TEST_F(FilesTest, DestructorClosesEveryFileAndHandlesAreCloseOnExec) {
       while (info >> key >> flags && key != "flags:") {}
       const std::string target =
           fs::read_symlink("/proc/self/fd/" + entry.path().filename().string()).string();
-      if (target.rfind(dir.string(), 0) == 0) {
+      if (target.rfind(folder.path().string(), 0) == 0) {
         EXPECT_NE(std::stoul(flags, nullptr, 8) & 02000000, 0u) << target << " lacks O_CLOEXEC";
       }
     }

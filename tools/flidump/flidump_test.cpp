@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tests/support/scratch_folder.h"
 #include "viewer/fli_test_writer.h"
 
 namespace flidump {
@@ -20,14 +21,8 @@ using viewer::testing::PixelFrame;
 
 class FlidumpTest : public ::testing::Test {
  protected:
-  FlidumpTest()
-      : folder(std::filesystem::temp_directory_path() / ("qorv-flidump-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(folder);
-  }
-  ~FlidumpTest() override { std::filesystem::remove_all(folder); }
-
   std::string Write(const Bytes& bytes) {
-    const std::string path = (folder / "a.fli").string();
+    const std::string path = folder.PathOf("a.fli");
     viewer::testing::WriteFile(path, bytes);
     return path;
   }
@@ -37,7 +32,7 @@ class FlidumpTest : public ::testing::Test {
     return flidump::Run(arguments, out, err);
   }
 
-  std::filesystem::path folder;
+  test_support::ScratchFolder folder;
   std::ostringstream out;
   std::ostringstream err;
 };
@@ -65,11 +60,11 @@ TEST_F(FlidumpTest, AFailingRecordEndsTheListWithItsStatusAndExitStatusOne) {
   EXPECT_EQ(RunOn({Write(TwoFrames(false))}), 1);
   EXPECT_NE(out.str().find("3 size - chunks - status -8\nstatus -8\n"), std::string::npos) << out.str();
   EXPECT_EQ(err.str(),
-            "flidump: " + (folder / "a.fli").string() + ": record 3: status -8: Not all of file is there\n");
+            "flidump: " + folder.PathOf("a.fli") + ": record 3: status -8: Not all of file is there\n");
 }
 
 TEST_F(FlidumpTest, AFileThatCannotBeReadIsStatusThreeOrFive) {
-  EXPECT_EQ(RunOn({(folder / "missing.fli").string()}), 1);
+  EXPECT_EQ(RunOn({folder.PathOf("missing.fli")}), 1);
   EXPECT_NE(err.str().find("status -3: File specified dosen't exist"), std::string::npos);
   EXPECT_EQ(RunOn({Write(FliHeaderBytes(2, 5, 0xAF12))}), 1);
   EXPECT_NE(err.str().find("status -5: File is not the right type"), std::string::npos);
