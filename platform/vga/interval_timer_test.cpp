@@ -53,6 +53,30 @@ TEST(IntervalTimer, TheBiosSquareWaveFallsTwiceAsFast) {
   EXPECT_EQ(LatchAndRead(timer), 65'536 - 200);
 }
 
+// The 8254 reads mode bits 110 and 111 as modes 2 and 3: the rate generator and the square wave.
+TEST(IntervalTimer, ModesSixAndSevenAreTheRateGeneratorAndTheSquareWave) {
+  struct Case {
+    std::uint8_t control;
+    std::uint8_t mode;
+    std::uint16_t count;
+  };
+  const Case cases[] = {
+      {0x34, 2, 65'536 - 100},
+      {0x3C, 2, 65'536 - 100},  // modes 2 and 6
+      {0x36, 3, 65'536 - 200},
+      {0x3E, 3, 65'536 - 200},  // modes 3 and 7
+  };
+  for (const Case& c : cases) {
+    SimulatedClock clock(AtCycle(9 * kCyclesPerTick + 100));
+    IntervalTimer timer(clock);
+    timer.WriteControl(c.control);
+    timer.WriteData(0);
+    timer.WriteData(0);
+    EXPECT_EQ(timer.mode(), c.mode) << int{c.control};
+    EXPECT_EQ(LatchAndRead(timer), c.count) << int{c.control};
+  }
+}
+
 TEST(IntervalTimer, ALatchedCountHoldsUntilBothBytesAreRead) {
   SimulatedClock clock(AtCycle(3 * kCyclesPerTick + 1000));
   IntervalTimer timer(clock);
