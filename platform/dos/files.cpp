@@ -4,13 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace platform::dos {
 namespace {
 
 // Handles 0-4 belong to the standard devices; a program's own files get 5 and up, as on DOS.
 constexpr int kFirstFileHandle = 5;
+
+// What a read-only file reads ahead: a frame header and the body behind it come with one call.
+constexpr std::size_t kReadAheadBytes = 64 * 1024;
 
 // Whether the directory part of `name` exists, which tells a missing file from a missing path.
 bool DirectoryOfNameExists(const std::string& name) {
@@ -30,6 +35,35 @@ DosError TransferError(int error) {
 bool IsDirectory(int fd) {
   struct stat status {};
   return fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The read-ahead a file gets: none for pipes and devices, whose reads and seeks must reach the
+// system as they are; no more than a regular file holds.
+std::size_t ReadAheadFor(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  return std::min<std::size_t>(kReadAheadBytes, static_cast<std::size_t>(status.st_size));
+}
+
+// One read call, repeated only when a signal cut it off.
+ssize_t ReadOnce(int fd, std::span<std::uint8_t> destination) {
+  ssize_t got;
+  do {
+    got = read(fd, destination.data(), destination.size());
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
+// Reads until the destination is full, the file ends or an error comes.
+TransferResult ReadFully(int fd, std::span<std::uint8_t> destination) {
+  std::size_t done = 0;
+  while (done < destination.size()) {
+    const ssize_t got = ReadOnce(fd, destination.subspan(done));
+    if (got < 0) return {done, TransferError(errno)};
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return {done, DosError::None};
 }
 
 }  // namespace
@@ -60,9 +94,9 @@ DosError ErrorFromErrno(int error, bool creating) {
 }
 
 FileServices::~FileServices() {
-  for (int& fd : fds_) {
-    if (fd >= 0) close(fd);
-    fd = -1;
+  for (OpenFile& file : files_) {
+    if (file.fd >= 0) close(file.fd);
+    file = {};
   }
 }
 
@@ -85,14 +119,14 @@ OpenResult FileServices::OpenReadOnly(const std::string& name) {
     close(fd);
     return {0, DosError::AccessDenied};
   }
-  return Adopt(fd, false);
+  return Adopt(fd, false, fd >= 0 ? ReadAheadFor(fd) : 0);
 }
 
-OpenResult FileServices::Adopt(int fd, bool creating) {
+OpenResult FileServices::Adopt(int fd, bool creating, std::size_t readAhead) {
   if (fd < 0) return {0, ErrorFromErrno(errno, creating)};
   for (int handle = kFirstFileHandle; handle < kMaxHandles; ++handle) {
-    if (fds_[handle] < 0) {
-      fds_[handle] = fd;
+    if (files_[handle].fd < 0) {
+      files_[handle] = {.fd = fd, .ahead = std::vector<std::uint8_t>(readAhead)};
       return {handle, DosError::None};
     }
   }
@@ -100,28 +134,47 @@ OpenResult FileServices::Adopt(int fd, bool creating) {
   return {0, DosError::TooManyFiles};
 }
 
-int FileServices::FdOf(FileHandle handle) const {
-  if (handle < kFirstFileHandle || handle >= kMaxHandles) return -1;
-  return fds_[handle];
+FileServices::OpenFile* FileServices::FileOf(FileHandle handle) {
+  if (handle < kFirstFileHandle || handle >= kMaxHandles || files_[handle].fd < 0) return nullptr;
+  return &files_[handle];
 }
 
 TransferResult FileServices::Read(FileHandle handle, std::span<std::uint8_t> destination) {
-  const int fd = FdOf(handle);
-  if (fd < 0) return {0, DosError::InvalidHandle};
+  OpenFile* file = FileOf(handle);
+  if (file == nullptr) return {0, DosError::InvalidHandle};
+  if (file->ahead.empty()) return ReadFully(file->fd, destination);
+  return ReadAhead(*file, destination);
+}
+
+// What is read ahead first; a rest as large as the buffer goes straight into the destination,
+// a smaller one refills the buffer.
+TransferResult FileServices::ReadAhead(OpenFile& file, std::span<std::uint8_t> destination) {
   std::size_t done = 0;
-  while (done < destination.size()) {
-    const ssize_t got = read(fd, destination.data() + done, destination.size() - done);
-    if (got < 0 && errno == EINTR) continue;
+  while (true) {
+    const std::size_t taken = std::min(file.end - file.at, destination.size() - done);
+    if (taken > 0) std::memcpy(destination.data() + done, file.ahead.data() + file.at, taken);
+    file.at += taken;
+    done += taken;
+    const std::span<std::uint8_t> rest = destination.subspan(done);
+    if (rest.empty()) return {done, DosError::None};
+    if (rest.size() >= file.ahead.size()) {
+      const TransferResult direct = ReadFully(file.fd, rest);
+      file.fdPosition += static_cast<std::int64_t>(direct.bytes);
+      return {done + direct.bytes, direct.error};
+    }
+    const ssize_t got = ReadOnce(file.fd, file.ahead);
     if (got < 0) return {done, TransferError(errno)};
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
+    if (got == 0) return {done, DosError::None};
+    file.at = 0;
+    file.end = static_cast<std::size_t>(got);
+    file.fdPosition += got;
   }
-  return {done, DosError::None};
 }
 
 TransferResult FileServices::Write(FileHandle handle, std::span<const std::uint8_t> source) {
-  const int fd = FdOf(handle);
-  if (fd < 0) return {0, DosError::InvalidHandle};
+  OpenFile* file = FileOf(handle);
+  if (file == nullptr) return {0, DosError::InvalidHandle};
+  const int fd = file->fd;
   std::size_t done = 0;
   while (done < source.size()) {
     const ssize_t put = write(fd, source.data() + done, source.size() - done);
@@ -134,27 +187,50 @@ TransferResult FileServices::Write(FileHandle handle, std::span<const std::uint8
 }
 
 SeekResult FileServices::Seek(FileHandle handle, std::int64_t offset, SeekOrigin origin) {
-  const int fd = FdOf(handle);
-  if (fd < 0) return {0, DosError::InvalidHandle};
+  OpenFile* file = FileOf(handle);
+  if (file == nullptr) return {0, DosError::InvalidHandle};
+  if (!file->ahead.empty()) return SeekAhead(*file, offset, origin);
   static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-  const off_t position = lseek(fd, static_cast<off_t>(offset), kWhence[static_cast<int>(origin)]);
+  const off_t position = lseek(file->fd, static_cast<off_t>(offset), kWhence[static_cast<int>(origin)]);
   if (position < 0) return {0, ErrorFromErrno(errno, false)};
   return {static_cast<std::int64_t>(position), DosError::None};
 }
 
+// A target within what is read ahead only moves the read point; any other goes to the system
+// from the start of the file. A failed seek leaves everything as it was.
+SeekResult FileServices::SeekAhead(OpenFile& file, std::int64_t offset, SeekOrigin origin) {
+  const std::int64_t aheadStart = file.fdPosition - static_cast<std::int64_t>(file.end);
+  const std::int64_t current = aheadStart + static_cast<std::int64_t>(file.at);
+  std::int64_t target = offset;
+  if (origin == SeekOrigin::Current && __builtin_add_overflow(current, offset, &target)) {
+    return {0, ErrorFromErrno(EOVERFLOW, false)};
+  }
+  if (origin != SeekOrigin::End && target >= aheadStart && target <= file.fdPosition) {
+    file.at = static_cast<std::size_t>(target - aheadStart);
+    return {target, DosError::None};
+  }
+  const off_t position = origin == SeekOrigin::End ? lseek(file.fd, static_cast<off_t>(offset), SEEK_END)
+                                                   : lseek(file.fd, static_cast<off_t>(target), SEEK_SET);
+  if (position < 0) return {0, ErrorFromErrno(errno, false)};
+  file.at = file.end = 0;
+  file.fdPosition = position;
+  return {static_cast<std::int64_t>(position), DosError::None};
+}
+
 DosError FileServices::Truncate(FileHandle handle) {
-  const int fd = FdOf(handle);
-  if (fd < 0) return DosError::InvalidHandle;
-  while (ftruncate(fd, 0) != 0) {
+  OpenFile* file = FileOf(handle);
+  if (file == nullptr) return DosError::InvalidHandle;
+  while (ftruncate(file->fd, 0) != 0) {
     if (errno != EINTR) return ErrorFromErrno(errno, false);
   }
   return DosError::None;
 }
 
 DosError FileServices::Close(FileHandle handle) {
-  const int fd = FdOf(handle);
-  if (fd < 0) return DosError::InvalidHandle;
-  fds_[handle] = -1;
+  OpenFile* file = FileOf(handle);
+  if (file == nullptr) return DosError::InvalidHandle;
+  const int fd = file->fd;
+  *file = {};
   // The descriptor is gone whatever close reports; a failure here is a late write error.
   if (close(fd) != 0 && errno != EINTR) return ErrorFromErrno(errno, false);
   return DosError::None;
@@ -162,7 +238,7 @@ DosError FileServices::Close(FileHandle handle) {
 
 int FileServices::OpenCount() const {
   int count = 0;
-  for (int fd : fds_) count += fd >= 0 ? 1 : 0;
+  for (const OpenFile& file : files_) count += file.fd >= 0 ? 1 : 0;
   return count;
 }
 

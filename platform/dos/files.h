@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform::dos {
 
@@ -50,6 +51,8 @@ struct SeekResult {
 enum class SeekOrigin { Start = 0, Current = 1, End = 2 };
 
 // Every handle the services opened is closed by the destructor, as DOS did at program end.
+// A regular file opened read-only reads ahead through a buffer of its own, so many small reads
+// cost one system call; reads and seeks keep the positions and results of the unbuffered file.
 class FileServices {
  public:
   FileServices() = default;
@@ -69,9 +72,20 @@ class FileServices {
 
  private:
   static constexpr int kMaxHandles = 20;
-  int fds_[kMaxHandles] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  OpenResult Adopt(int fd, bool creating);
-  int FdOf(FileHandle handle) const;
+  struct OpenFile {
+    int fd = -1;
+    // Read ahead: bytes [at, end) of `ahead` come next; the descriptor stands at `fdPosition`,
+    // just behind them. Empty for files that are not read through it.
+    std::vector<std::uint8_t> ahead;
+    std::size_t at = 0;
+    std::size_t end = 0;
+    std::int64_t fdPosition = 0;
+  };
+  OpenFile files_[kMaxHandles];
+  OpenResult Adopt(int fd, bool creating, std::size_t readAhead = 0);
+  OpenFile* FileOf(FileHandle handle);
+  TransferResult ReadAhead(OpenFile& file, std::span<std::uint8_t> destination);
+  SeekResult SeekAhead(OpenFile& file, std::int64_t offset, SeekOrigin origin);
 };
 
 }  // namespace platform::dos

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -170,6 +171,77 @@ TEST_F(FilesTest, FifteenFilesAtMostAndTheRestAreTooManyFiles) {
   EXPECT_EQ(files.OpenCount(), 15);
   EXPECT_EQ(files.Close(handles[3]), DosError::None);
   EXPECT_EQ(files.OpenReadOnly(folder.PathOf("plain.txt")).handle, handles[3]) << "a freed handle is reused";
+}
+
+// Reads and seeks on a read-only file of 200,000 known bytes, three times the read-ahead, each
+// checked against the file as plain POSIX reads and seeks see it.
+TEST_F(FilesTest, ReadAheadKeepsEveryPositionAndResultOfThePlainFile) {
+  constexpr std::int64_t kSize = 200'000;
+  std::vector<std::uint8_t> contents(kSize);
+  for (std::size_t i = 0; i < contents.size(); ++i) contents[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+  folder.Write("big.fli", std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()));
+  struct Step {
+    char op;  // 'r' reads `value` bytes; 's', 'c', 'e' seek by `value` from start, current, end
+    std::int64_t value;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"frame headers and bodies across the buffer's end",
+       {{'r', 128}, {'r', 16}, {'r', 65'000}, {'r', 16}, {'r', 600}}},
+      {"a read larger than the buffer after a small one", {{'r', 16}, {'r', 70'000}, {'r', 16}}},
+      {"a read of exactly the buffer", {{'r', 65'536}, {'r', 65'536}, {'r', 1}}},
+      {"short reads at the end, then nothing",
+       {{'e', -10}, {'r', 16}, {'r', 16}, {'s', kSize - 3}, {'r', 100'000}}},
+      {"seek back and forth within what was read ahead",
+       {{'r', 100}, {'c', -50}, {'r', 10}, {'c', 1'000}, {'r', 10}, {'c', -1'110}, {'r', 5}}},
+      {"seek back before the buffer and past its end",
+       {{'r', 70'000}, {'r', 16}, {'c', -60'000}, {'r', 16}, {'c', 100'000}, {'r', 16}}},
+      {"seek from the start into and out of the buffer",
+       {{'r', 16}, {'s', 65'536}, {'r', 16}, {'s', 128}, {'r', 16}, {'s', 0}, {'r', 4}}},
+      {"seek beyond the end reads nothing and tells its position",
+       {{'r', 16}, {'s', kSize + 5'000}, {'r', 16}, {'c', 0}, {'c', -5'001}, {'r', 16}}},
+      {"seek before the start fails and the position stays",
+       {{'r', 300}, {'c', -301}, {'r', 4}, {'s', -1}, {'r', 4}, {'e', -kSize - 1}, {'r', 4}}},
+      {"seek from the end, then relative to it",
+       {{'r', 16}, {'e', -20}, {'r', 4}, {'c', -4}, {'r', 20}, {'e', 0}, {'r', 1}}},
+  };
+  for (const Case& c : cases) {
+    const OpenResult opened = files.OpenReadOnly(folder.PathOf("big.fli"));
+    ASSERT_EQ(opened.error, DosError::None);
+    std::int64_t position = 0;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      const std::string where = std::string(c.what) + ", step " + std::to_string(i);
+      if (step.op == 'r') {
+        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(step.value));
+        const TransferResult result = files.Read(opened.handle, buffer);
+        const std::int64_t expected = std::clamp<std::int64_t>(kSize - position, 0, step.value);
+        ASSERT_EQ(result.error, DosError::None) << where;
+        ASSERT_EQ(std::int64_t(result.bytes), expected) << where;
+        ASSERT_TRUE(std::equal(buffer.begin(), buffer.begin() + expected,
+                               contents.begin() + std::min(position, kSize)))
+            << where;
+        position += expected;
+        continue;
+      }
+      const SeekOrigin origin = step.op == 's'   ? SeekOrigin::Start
+                                : step.op == 'c' ? SeekOrigin::Current
+                                                 : SeekOrigin::End;
+      const std::int64_t base = step.op == 's' ? 0 : step.op == 'c' ? position : kSize;
+      const SeekResult result = files.Seek(opened.handle, step.value, origin);
+      if (base + step.value < 0) {
+        EXPECT_EQ(result.error, DosError::IoError) << where;
+        continue;
+      }
+      position = base + step.value;
+      ASSERT_EQ(result.error, DosError::None) << where;
+      ASSERT_EQ(result.position, position) << where;
+    }
+    EXPECT_EQ(files.Close(opened.handle), DosError::None);
+  }
 }
 
 int OpenDescriptors() {
