@@ -8,3 +8,8 @@ qorv_options(fli_decode_bench)
 add_executable(fli_playback_bench fli_playback_bench.cpp)
 target_link_libraries(fli_playback_bench PRIVATE viewer_engine)
 qorv_options(fli_playback_bench)
+
+# The generated full-screen byte-run and copy files that fli.sh times.
+add_executable(fli_samples fli_samples.cpp)
+target_link_libraries(fli_samples PRIVATE fliwriter)
+qorv_options(fli_samples)

@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-utils ffmpeg hyperfine tmux man-db
   dpkg-dev
   console-data libpng-dev
+  python3-pil time
 )
 
 missing=()
