@@ -1,11 +1,12 @@
 // RunCommand: the runtime's SHELL. The command interpreter named by COMSPEC runs "/C command"
 // on DOS standard output, which starts at the console cursor; where its output ended becomes
-// the console cursor.
+// the console cursor. The interpreter's standard input and output are the text screen and the
+// keyboard even when the program's own are redirected: the kit's screens are always shown.
 #include "console/console.h"
 #include "console/screen_output.h"
 #include "console/string_space.h"
 #include "platform/dos/command_interpreter.h"
-#include "platform/dos/device_console_io.h"
+#include "platform/dos/standard_io.h"
 
 namespace console {
 namespace {
@@ -21,7 +22,8 @@ void RunCommand(ConsoleState& console, const std::string& command, Where where) 
   // In the row-full state the visible cursor, and so DOS's output, stands in column 80.
   PlaceHardwareCursor(console);
   console.host.Present();
-  platform::dos::DeviceConsoleIo io(console.device, console.machine, console.host);
+  platform::dos::ProcessRedirection unused;  // both streams are the console
+  platform::dos::StandardIo io(console.machine, console.host, console.device, unused, {});
   const platform::dos::ExecResult result =
       platform::dos::ExecInterpreter(platform::dos::ComspecFrom(console.environment), commandLine, io);
   if (result == platform::dos::ExecResult::OutOfMemory) Fail(console, "Out of memory", where);

@@ -6,18 +6,19 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/host/display/terminal_console.h"
 #include "platform/host/scripted/scripted_host.h"
 #include "viewer/viewer_flow.h"
 
 namespace {
 
-class NullPorts final : public viewer::ConsolePorts {
+class NullPorts final : public platform::display::TerminalText, public platform::dos::Redirection {
  public:
   explicit NullPorts(std::string input) : input_(std::move(input)) {}
   void WriteTerminal(std::string_view) override {}
   void ClearTerminal() override {}
-  void WriteRedirected(std::string_view) override {}
-  std::optional<char> ReadRedirected() override {
+  void Write(std::string_view) override {}
+  std::optional<char> ReadByte() override {
     if (at_ == input_.size()) return std::nullopt;
     return input_[at_++];
   }
@@ -40,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   viewer::Engine engine(machine, host, files);
   NullPorts ports(bytes);
   const bool redirected = (data[0] & 2) != 0;
-  viewer::DosConsole console{machine, host, ports, {.inputRedirected = redirected}};
-  viewer::ViewerState state{engine, console, {}};
+  platform::display::TerminalConsole console(machine, host, ports);
+  platform::dos::StandardIo io(machine, host, console, ports, {.inputRedirected = redirected});
+  viewer::ViewerState state{engine, io, {}};
   host.SetExhaustedLimit(std::chrono::milliseconds(1));
   if (!redirected) host.TypeAhead(bytes);
   platform::RunUntilExit([&] {
@@ -49,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   if (state.nameBuffer.back() != '\0' || viewer::NameOf(state).size() >= viewer::kNameBufferBytes)
     std::abort();
-  viewer::WriteText(console, bytes);
+  io.WriteText(bytes);
   return 0;
 }

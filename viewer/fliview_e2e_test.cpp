@@ -3,18 +3,14 @@
 // terminal, in a fresh copy of the kit.
 #include <signal.h>
 #include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <thread>
 
 #include <gtest/gtest.h>
 
-#include "platform/host/scripted/scripted_host.h"
 #include "platform/host/window/virtual_display.h"
 #include "platform/host/window/window_picture.h"
-#include "tests/e2e/pty_terminal.h"
-#include "viewer/playback.h"
+#include "viewer/fliview_e2e_rig.h"
 
 namespace viewer {
 namespace {
@@ -23,75 +19,45 @@ using namespace std::chrono_literals;
 using platform::window::FindWindow;
 using platform::window::VirtualDisplay;
 using platform::window::WindowGeometry;
+using testing::VgaPicture;
 
 constexpr const char* kTitle = "fliview";
 constexpr auto kPatience = 30s;
 
-// The intro's last frame as the decoder leaves it, in the colours a window shows.
-struct Picture {
-  std::array<std::uint8_t, platform::kPictureBytes> pixels{};
-  platform::window::ArgbPalette palette{};
-};
-
-Picture IntroLastFrame(const std::string& path) {
-  platform::Machine machine;
-  machine.vga.SetGraphicsAvailable(true);
-  machine.vga.SetMode(platform::kGraphicsMode);
-  platform::ScriptedHost host(machine);
-  platform::dos::FileServices files;
-  Engine engine(machine, host, files);
-  EXPECT_EQ(PlayOnce(engine, path), FliOk);
-  return {machine.vga.picture(), platform::window::WidenDac(machine.vga.dac.colors())};
-}
-
 // Source pixels whose window pixel at the centre of their scaled block has another colour.
-int Mismatches(const platform::window::Screenshot& shot, const Picture& picture) {
+int Mismatches(const platform::window::Screenshot& shot, const VgaPicture& picture) {
+  const platform::window::ArgbPalette palette = platform::window::WidenDac(picture.dac);
   int wrong = 0;
   for (int y = 0; y < platform::kPictureHeight; y += 2) {
     for (int x = 0; x < platform::kPictureWidth; x += 2) {
       const int wx = (2 * x + 1) * shot.width / (2 * platform::kPictureWidth);
       const int wy = (2 * y + 1) * shot.height / (2 * platform::kPictureHeight);
-      const std::uint32_t expected =
-          picture.palette[picture.pixels[y * platform::kPictureWidth + x]] & 0xFFFFFF;
+      const std::uint32_t expected = palette[picture.pixels[y * platform::kPictureWidth + x]] & 0xFFFFFF;
       wrong += shot.At(wx, wy) != expected;
     }
   }
   return wrong;
 }
 
-class FliviewEndToEnd : public ::testing::Test {
+class FliviewEndToEnd : public testing::FliviewRun {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::path(::testing::TempDir()) / ("fliview_e2e_" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    for (const char* name : {"play.dat", "bars.fli", "plasma.fli"}) {
-      std::filesystem::copy(std::filesystem::path(QORV_SOURCE_ROOT) / "kit" / name, folder_ / name);
-    }
-  }
-  void TearDown() override {
-    terminal_.reset();
-    std::filesystem::remove_all(folder_);
-  }
+  FliviewEndToEnd() : FliviewRun({"play.dat", "bars.fli", "plasma.fli"}) {}
 
   // A terminal of 256 colours shows mode 13h itself when there is no window; one of 8 cannot.
   void Launch(std::optional<std::string> display, const std::string& term = "xterm-256color") {
-    e2e::LaunchOptions options;
-    options.argv = {FLIVIEW_BINARY};
-    options.workingDirectory = folder_.string();
+    e2e::LaunchOptions options = Options(term);
     // Mesa's software renderer under the virtual X server starts a thread per core and one
     // for its disk cache; at exit the leak checker of instrumented builds must stop them all
     // and now and then crashes doing so, failing the run with status 1. One thread draws here.
-    options.setEnvironment = {{"TERM", term}, {"LP_NUM_THREADS", "0"}, {"MESA_SHADER_CACHE_DISABLE", "true"}};
-    options.unsetEnvironment = {"WAYLAND_DISPLAY", "COMSPEC", "COLORTERM"};
+    options.setEnvironment.insert(options.setEnvironment.end(),
+                                  {{"LP_NUM_THREADS", "0"}, {"MESA_SHADER_CACHE_DISABLE", "true"}});
+    options.unsetEnvironment.emplace_back("COLORTERM");
     if (display) {
       options.setEnvironment.emplace_back("DISPLAY", *display);
     } else {
       options.unsetEnvironment.emplace_back("DISPLAY");
     }
-    std::string error;
-    terminal_ = e2e::PtyTerminal::Launch(options, error);
-    ASSERT_NE(terminal_, nullptr) << error;
+    FliviewRun::Launch(options);
   }
 
   // Waits until the window is mapped (or unmapped); reads the terminal meanwhile.
@@ -110,13 +76,7 @@ class FliviewEndToEnd : public ::testing::Test {
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
-  bool Shows(std::string_view text) const {
-    return terminal_->screen().Text().find(text) != std::string::npos;
-  }
-
-  std::filesystem::path folder_;
   std::optional<VirtualDisplay> display_ = VirtualDisplay::Start();
-  std::unique_ptr<e2e::PtyTerminal> terminal_;
 };
 
 TEST_F(FliviewEndToEnd, IntroInTheWindowThenTheChosenFileUntilAKeyInTheWindow) {
@@ -126,7 +86,7 @@ TEST_F(FliviewEndToEnd, IntroInTheWindowThenTheChosenFileUntilAKeyInTheWindow) {
   ASSERT_TRUE(window.has_value()) << "no window for the intro";
 
   // The pause: the window keeps the intro's last frame, the terminal shows nothing yet.
-  const Picture last = IntroLastFrame((folder_ / "play.dat").string());
+  const VgaPicture last = testing::IntroLastFrame(folder_.PathOf("play.dat"));
   int wrong = -1;
   for (auto waited = 0ms; waited < kPatience && wrong != 0; waited += 200ms) {
     terminal_->Drain(200ms);

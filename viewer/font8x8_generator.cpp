@@ -1,6 +1,6 @@
 // Build step: turns Debian's 8x8 console font of code page 865 (an uncompressed PSF file) into
-// the viewer's code page 437 table. The two pages differ in three glyphs only; those three are
-// drawn here.
+// the BIOS teletype's code page 437 table. The two pages differ in three glyphs only; those
+// three are drawn here.
 //   font8x8_generator FONT.psf OUT.cpp
 #include <cstdio>
 #include <fstream>
@@ -30,8 +30,8 @@ std::string FontSource(std::string rows) {
   }
   std::string out =
       "// Made at build time from the Debian console font; do not edit.\n"
-      "#include \"viewer/font8x8.h\"\n\n"
-      "namespace viewer {\n\n"
+      "#include \"platform/vga/font8x8.h\"\n\n"
+      "namespace platform {\n\n"
       "const std::array<std::uint8_t, 256 * kGlyphSize> kFont8x8 = {\n";
   char number[8];
   for (std::size_t i = 0; i < 256 * 8; ++i) {
@@ -40,7 +40,7 @@ std::string FontSource(std::string rows) {
     out += number;
     if (i % 8 == 7) out += "\n";
   }
-  return out + "};\n\n}  // namespace viewer\n";
+  return out + "};\n\n}  // namespace platform\n";
 }
 
 int Fail(const std::string& message) {

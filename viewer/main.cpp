@@ -4,24 +4,29 @@
 
 #include "platform/dos/command_interpreter.h"
 #include "platform/dos/files.h"
+#include "platform/dos/standard_io.h"
 #include "platform/dos/standard_streams.h"
+#include "platform/host/display/display_host.h"
+#include "platform/host/display/terminal_console.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "viewer/engine.h"
 #include "viewer/viewer_flow.h"
-#include "viewer/viewer_host.h"
 
 int main() {
   platform::Machine machine;
   std::string noTerminal;  // without one, keys come from the window alone
   std::unique_ptr<platform::terminal::RawTerminal> terminal =
       platform::terminal::RawTerminal::Open(noTerminal);
-  viewer::GraphicsDisplay display = viewer::OpenGraphicsDisplay(machine.vga, terminal.get());
-  viewer::ViewerHost host(machine, std::move(terminal), std::move(display));
+  platform::display::GraphicsDisplay display =
+      platform::display::OpenGraphicsDisplay(machine.vga, terminal.get(), "fliview");
+  platform::display::DisplayHost host(machine, std::move(terminal), std::move(display));
   platform::dos::FileServices files;
   viewer::Engine engine(machine, host, files);
-  viewer::DosConsole console{machine, host, host, platform::dos::DetectStandardStreams()};
-  viewer::ViewerState state{engine, console, platform::dos::ProcessEnvironment()};
+  platform::display::TerminalConsole console(machine, host, host);
+  platform::dos::ProcessRedirection redirection;
+  platform::dos::StandardIo io(machine, host, console, redirection, platform::dos::DetectStandardStreams());
+  viewer::ViewerState state{engine, io, platform::dos::ProcessEnvironment()};
   try {
     viewer::RunViewer(state);
   } catch (const platform::ProgramExit& exit) {

@@ -21,6 +21,11 @@ constexpr std::string_view kErrorHeader = " ---=:ERROR:=---";
 // interpreter stands for every copy of it.
 constexpr std::string_view kInterpreterOnPath = "COMMAND.COM";
 
+void WriteLine(ViewerState& state, std::string_view text) {
+  state.io.WriteText(text);
+  state.io.WriteText("\n");
+}
+
 // Mode 13h counts as there exactly when it reads back after being set.
 bool SetGraphicsMode(ViewerState& state) {
   SetVideoMode(state.engine.hardware, kModeThirteen);
@@ -29,32 +34,31 @@ bool SetGraphicsMode(ViewerState& state) {
 
 void PlayIntro(ViewerState& state) {
   state.status = PlayOnce(state.engine, kIntroName);
-  if (state.status == FliErrNotFound) WriteLine(state.console, kMissingIntro);
+  if (state.status == FliErrNotFound) WriteLine(state, kMissingIntro);
 }
 
 void ListAnimations(ViewerState& state) {
-  DosConsoleIo io(state.console);
   const std::string commandLine = "/c " + std::string(kListing);
   const std::string comspec = platform::dos::ComspecFrom(state.environment);
-  if (platform::dos::ExecInterpreter(comspec, commandLine, io) != platform::dos::ExecResult::Ran) {
-    platform::dos::ExecInterpreter(kInterpreterOnPath, commandLine, io);
+  if (platform::dos::ExecInterpreter(comspec, commandLine, state.io) != platform::dos::ExecResult::Ran) {
+    platform::dos::ExecInterpreter(kInterpreterOnPath, commandLine, state.io);
   }
 }
 
 void ReportStatus(ViewerState& state) {
   if (state.status >= 0) return;
-  WriteLine(state.console, kErrorHeader);
+  WriteLine(state, kErrorHeader);
   const std::string_view message = FliStatusMessage(state.status);
-  if (!message.empty()) WriteLine(state.console, message);
+  if (!message.empty()) WriteLine(state, message);
 }
 
 }  // namespace
 
 void ReadName(ViewerState& state) {
-  const std::optional<std::string> line = ReadLine(state.console);
-  if (!line) return;
-  const std::size_t kept = std::min(line->size(), kNameBufferBytes - 1);
-  std::copy_n(line->begin(), kept, state.nameBuffer.begin());
+  std::string line;
+  if (!platform::dos::ReadLineOrBreak(state.io, line)) return;
+  const std::size_t kept = std::min(line.size(), kNameBufferBytes - 1);
+  std::copy_n(line.begin(), kept, state.nameBuffer.begin());
   state.nameBuffer[kept] = '\0';
 }
 
@@ -66,12 +70,12 @@ void RunViewer(ViewerState& state) {
   if (SetGraphicsMode(state)) PlayIntro(state);
   ReadName(state);  // the pause, with the intro's last frame still shown
   SetVideoMode(hardware, state.savedMode);
-  WriteText(state.console, kBanner);
+  state.io.WriteText(kBanner);
   ListAnimations(state);
-  WriteText(state.console, kPrompt);
+  state.io.WriteText(kPrompt);
   ReadName(state);
   if (!SetGraphicsMode(state)) {
-    WriteLine(state.console, kNoVga);
+    WriteLine(state, kNoVga);
     platform::ExitProgram(0);
   }
   state.status = PlayUntilKey(state.engine, NameOf(state));

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/dos_console.h"
+#include "platform/dos/standard_io.h"
 #include "viewer/engine.h"
 #include "viewer/fli_status.h"
 
@@ -17,7 +17,7 @@ inline constexpr std::size_t kNameBufferBytes = 20;  // 19 characters and the cl
 
 struct ViewerState {
   Engine& engine;
-  DosConsole& console;
+  platform::dos::StandardIo& io;
   std::vector<std::string> environment;
   std::uint16_t savedMode = 0;
   std::array<char, kNameBufferBytes> nameBuffer{};

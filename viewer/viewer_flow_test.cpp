@@ -4,10 +4,11 @@
 
 #include <filesystem>
 
+#include "platform/host/display/terminal_console.h"
 #include "platform/host/scripted/scripted_host.h"
+#include "platform/vga/font8x8.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/fliwriter/fli_writer.h"
-#include "viewer/font8x8.h"
 
 namespace viewer {
 namespace {
@@ -16,17 +17,26 @@ using namespace std::chrono_literals;
 using fliwriter::Image;
 
 // The terminal and the redirected streams as strings.
-class StringPorts final : public ConsolePorts {
+class StringPorts final : public platform::display::TerminalText, public platform::dos::Redirection {
  public:
   void WriteTerminal(std::string_view bytes) override { terminal += bytes; }
   void ClearTerminal() override { terminal += "<clear>"; }
-  void WriteRedirected(std::string_view bytes) override { output += bytes; }
-  std::optional<char> ReadRedirected() override {
+  void Write(std::string_view bytes) override { output += bytes; }
+  std::optional<char> ReadByte() override {
     if (inputAt == input.size()) return std::nullopt;
     return input[inputAt++];
   }
   std::string terminal, output, input;
   std::size_t inputAt = 0;
+};
+
+// fliview's standard input and output as its entry builds them, on the ports above.
+struct ViewerIo {
+  ViewerIo(platform::Machine& machine, platform::Host& host, platform::dos::StandardStreams streams)
+      : console(machine, host, ports), io(machine, host, console, ports, streams) {}
+  StringPorts ports;
+  platform::display::TerminalConsole console;
+  platform::dos::StandardIo io;
 };
 
 std::vector<Image> Frames(int count, std::uint8_t seed) {
@@ -61,9 +71,9 @@ class ViewerFlowTest : public ::testing::Test {
     return platform::RunUntilExit([this] { RunViewer(state_); });
   }
   bool Shows(int row, int column, std::uint8_t code) const {
-    for (int line = 0; line < kGlyphSize; ++line) {
-      for (int x = 0; x < kGlyphSize; ++x) {
-        const bool ink = kFont8x8[code * kGlyphSize + line] & (0x80 >> x);
+    for (int line = 0; line < platform::kGlyphSize; ++line) {
+      for (int x = 0; x < platform::kGlyphSize; ++x) {
+        const bool ink = platform::kFont8x8[code * platform::kGlyphSize + line] & (0x80 >> x);
         const std::uint8_t pixel = machine_.vga.picture()[(row * 8 + line) * 320 + column * 8 + x];
         if (pixel != (ink ? 7 : 0)) return false;
       }
@@ -77,9 +87,9 @@ class ViewerFlowTest : public ::testing::Test {
   platform::ScriptedHost host_{machine_};
   platform::dos::FileServices files_;
   Engine engine_{machine_, host_, files_};
-  StringPorts ports_;
-  DosConsole console_{machine_, host_, ports_, {}};
-  ViewerState state_{engine_, console_, {}};
+  ViewerIo viewerIo_{machine_, host_, {}};
+  StringPorts& ports_ = viewerIo_.ports;
+  ViewerState state_{engine_, viewerIo_.io, {}};
 };
 
 TEST_F(ViewerFlowTest, IntroThenTheChosenFileUntilAKey) {
@@ -119,7 +129,7 @@ TEST_F(ViewerFlowTest, MissingIntroIsSaidOnTheGraphicsScreenBeforeThePause) {
   for (std::size_t i = 0; i < message.size(); ++i) {
     EXPECT_TRUE(Shows(0, static_cast<int>(i), static_cast<std::uint8_t>(message[i]))) << "column " << i;
   }
-  EXPECT_EQ(console_.teletype.row, 1);
+  EXPECT_EQ(viewerIo_.console.teletype().row, 1);
   EXPECT_EQ(ports_.terminal, "") << "the banner waits for the line";
 }
 
@@ -129,7 +139,7 @@ TEST_F(ViewerFlowTest, IntroOfTheWrongTypeIsSilent) {
   EXPECT_EQ(state_.status, FliErrWrongType);
   EXPECT_EQ(machine_.vga.mode(), platform::kGraphicsMode);
   EXPECT_TRUE(machine_.vga.picture() == fliwriter::Pixels{});
-  EXPECT_EQ(console_.teletype.row + console_.teletype.column, 0);
+  EXPECT_EQ(viewerIo_.console.teletype().row + viewerIo_.console.teletype().column, 0);
 }
 
 TEST_F(ViewerFlowTest, IntroCutShortIsSilent) {
@@ -140,7 +150,7 @@ TEST_F(ViewerFlowTest, IntroCutShortIsSilent) {
   EXPECT_EQ(Run(), platform::kScriptExhausted);
   EXPECT_EQ(state_.status, FliErrTruncated);
   EXPECT_TRUE(machine_.vga.picture() == intro_[0].pixels) << "the one frame shown stays";
-  EXPECT_EQ(console_.teletype.row + console_.teletype.column, 0);
+  EXPECT_EQ(viewerIo_.console.teletype().row + viewerIo_.console.teletype().column, 0);
 }
 
 TEST_F(ViewerFlowTest, EmptyNameIsAFileThatDoesNotExist) {
@@ -185,7 +195,7 @@ TEST_F(ViewerFlowTest, KeyWaitingBeforePlaybackStopsItAtOnce) {
 }
 
 TEST_F(ViewerFlowTest, EndOfRedirectedInputAtTheSecondReadKeepsTheFirstLine) {
-  console_.streams = {.inputRedirected = true, .outputRedirected = true};
+  viewerIo_.io.streams = {.inputRedirected = true, .outputRedirected = true};
   ports_.input = "loop.fli\n";
   host_.After(1s).Press(platform::KeyForCharacter('q'));
   EXPECT_EQ(Run(), 0);
@@ -204,15 +214,6 @@ TEST_F(ViewerFlowTest, AFileNameInTheListingCannotSendEscapeSequencesToTheTermin
   EXPECT_EQ(ports_.terminal.find('\x1b'), std::string::npos) << ports_.terminal;
   EXPECT_NE(ports_.terminal.find("x\u2190[6n\u2190]0;t\x07.fli"), std::string::npos)
       << "Escape shows as its glyph, as on a PC without a console driver; the bell still rings";
-}
-
-TEST(ConsoleOutput, ControlCodesTheTeletypeDoesNotActOnShowAsGlyphs) {
-  platform::Machine machine;
-  platform::ScriptedHost host(machine);
-  StringPorts ports;
-  DosConsole console{machine, host, ports, {}};
-  WriteText(console, "a\x1b[2J\x01\x9b\tb\b\a\n");
-  EXPECT_EQ(ports.terminal, "a\u2190[2J\u263a\u00a2\tb\b\a\r\n");
 }
 
 struct LineCase {
@@ -234,35 +235,14 @@ TEST(ReadName, WholeLinesNineteenCharactersAndTheEndOfInput) {
     platform::ScriptedHost host(machine);
     platform::dos::FileServices files;
     Engine engine(machine, host, files);
-    StringPorts ports;
-    ports.input = c.input;
-    DosConsole console{machine, host, ports, {.inputRedirected = true}};
-    ViewerState state{engine, console, {}};
+    ViewerIo viewerIo(machine, host, {.inputRedirected = true});
+    viewerIo.ports.input = c.input;
+    ViewerState state{engine, viewerIo.io, {}};
     for (std::size_t i = 0; i < c.names.size(); ++i) {
       ReadName(state);
       EXPECT_EQ(NameOf(state), c.names[i]) << "input \"" << c.input << "\" read " << i + 1;
     }
   }
-}
-
-TEST(ReadConsoleLine, EchoBackspaceEscapeAndControlCharacters) {
-  platform::Machine machine;
-  platform::ScriptedHost host(machine);
-  StringPorts ports;
-  DosConsole console{machine, host, ports, {}};
-  host.TypeAhead("ab\bc\x1bxy\x01\b\r");
-  EXPECT_EQ(ReadLine(console), "xy");
-  EXPECT_EQ(ports.terminal, "ab\b \bc\\\r\nxy^A\b \b\b \b\r\n");
-}
-
-TEST(ReadConsoleLine, CtrlCEndsTheProgram) {
-  platform::Machine machine;
-  platform::ScriptedHost host(machine);
-  StringPorts ports;
-  DosConsole console{machine, host, ports, {}};
-  host.TypeAhead("ab\x03");
-  EXPECT_EQ(platform::RunUntilExit([&] { ReadLine(console); }), 0);
-  EXPECT_EQ(ports.terminal, "ab^C\r\n");
 }
 
 }  // namespace

@@ -123,7 +123,9 @@ void RunInteractive(Session& session) {
   std::string line;
   while (!session.exitRequested) {
     if (session.echo) session.io.Write(DosPath(CurrentDirectory()) + ">");
-    if (!session.io.ReadLine(line)) return;
+    const LineRead read = session.io.ReadLine(line);
+    if (read == LineRead::End) return;
+    if (read == LineRead::Break) continue;
     RunCommandLine(session, line);
     if (session.echo && !Trimmed(line).empty() && !session.exitRequested) session.io.Write("\r\n");
   }

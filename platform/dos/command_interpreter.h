@@ -1,7 +1,8 @@
 // A built-in stand-in for the DOS command interpreter. It is what EXEC starts for any program
 // name whose file name is COMMAND.COM, and it runs "/C" command lines: type, echo, dir, cls and
 // exit; anything else is "Bad command or file name". An empty command line runs it
-// interactively, a prompt and a command per line, until exit. Names are only opened or listed,
+// interactively, a prompt and a command per line, until exit; a break abandons the line typed
+// and prompts again, as COMMAND.COM's own break handler did. Names are only opened or listed,
 // never handed to a shell.
 #pragma once
 
@@ -11,14 +12,17 @@
 
 namespace platform::dos {
 
+// How a read of a line ended: with its line end, with Ctrl+C or Ctrl+Break typed at the
+// console, or at the end of a redirected input before any character.
+enum class LineRead { Line, Break, End };
+
 // DOS standard input and output as the interpreter sees them.
 class ConsoleIo {
  public:
   virtual ~ConsoleIo() = default;
   virtual void Write(std::string_view bytes) = 0;
-  // One line typed at the console (echoed, Backspace edits), without its line end.
-  // False at the end of input.
-  virtual bool ReadLine(std::string& line) = 0;
+  // One line, without its line end; typed at the console it is echoed and edited as DOS did.
+  virtual LineRead ReadLine(std::string& line) = 0;
   // Clears the screen (cls).
   virtual void ClearScreen() = 0;
 };

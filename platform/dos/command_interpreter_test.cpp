@@ -25,11 +25,11 @@ class FakeIo final : public ConsoleIo {
  public:
   explicit FakeIo(std::deque<std::string> lines = {}) : lines_(std::move(lines)) {}
   void Write(std::string_view bytes) override { output += bytes; }
-  bool ReadLine(std::string& line) override {
-    if (lines_.empty()) return false;
+  LineRead ReadLine(std::string& line) override {
+    if (lines_.empty()) return LineRead::End;
     line = lines_.front();
     lines_.pop_front();
-    return true;
+    return LineRead::Line;
   }
   void ClearScreen() override {
     output += "<cls>";

@@ -205,6 +205,11 @@ void ConsoleDevice::Write(std::string_view bytes) {
   }
 }
 
+void ConsoleDevice::Clear() {
+  state_->screen.Fill(1, 1, kTextRows, kTextColumns, state_->Blank());
+  state_->screen.MoveCursor(1, 1);
+}
+
 std::uint8_t ConsoleDevice::attribute() const { return state_->attribute; }
 
 }  // namespace platform::dos

@@ -9,20 +9,23 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/dos/console_output.h"
 #include "platform/text/speaker.h"
 #include "platform/text/text_screen.h"
 
 namespace platform::dos {
 
-class ConsoleDevice {
+class ConsoleDevice final : public ConsoleOutput {
  public:
   ConsoleDevice(TextScreen& screen, Speaker& speaker);
-  ~ConsoleDevice();
+  ~ConsoleDevice() override;
   ConsoleDevice(const ConsoleDevice&) = delete;
   ConsoleDevice& operator=(const ConsoleDevice&) = delete;
 
   // Interprets the bytes at the hardware cursor; a sequence may be split across calls.
-  void Write(std::string_view bytes);
+  void Write(std::string_view bytes) override;
+  // The whole screen blank in the current attribute, the cursor home.
+  void Clear() override;
 
   std::uint8_t attribute() const;
 

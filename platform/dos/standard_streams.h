@@ -1,5 +1,11 @@
-// Whether DOS standard input and output are the console or redirected to a file or pipe.
+// Whether DOS standard input and output are the console or redirected to a file or pipe, and
+// the redirected ends themselves: plain bytes on file descriptors 0 and 1.
 #pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
 
 namespace platform::dos {
 
@@ -10,5 +16,31 @@ struct StandardStreams {
 
 // Reads the state of file descriptors 0 and 1 of this process.
 StandardStreams DetectStandardStreams();
+
+// Writes `bytes` to file descriptor 1. What a failing file or pipe does not take is given up
+// on: the program goes on, or is ending, either way.
+void WriteStandardOutputBytes(std::string_view bytes);
+
+// Redirected standard input and output.
+class Redirection {
+ public:
+  virtual ~Redirection() = default;
+  virtual void Write(std::string_view bytes) = 0;
+  // The next byte of input; nothing at its end.
+  virtual std::optional<char> ReadByte() = 0;
+};
+
+// File descriptors 0 and 1 of this process; input is read in blocks.
+class ProcessRedirection final : public Redirection {
+ public:
+  void Write(std::string_view bytes) override { WriteStandardOutputBytes(bytes); }
+  std::optional<char> ReadByte() override;
+
+ private:
+  std::array<char, 4096> input_{};
+  std::size_t inputAt_ = 0;
+  std::size_t inputEnd_ = 0;
+  bool inputEnded_ = false;
+};
 
 }  // namespace platform::dos

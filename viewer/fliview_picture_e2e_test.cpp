@@ -1,55 +1,36 @@
 // fliview end to end on a terminal without a window system: the real binary in a
 // pseudo-terminal read by libvterm, no DISPLAY, in a fresh copy of the kit. Mode 13h shows on
 // the terminal's alternate screen; the user's own screen comes back when a text mode is set.
-#include <unistd.h>
-
 #include <csignal>
-#include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
 
 #include "platform/host/picture/picture_layout.h"
 #include "platform/host/picture/picture_renderer.h"
-#include "platform/host/scripted/scripted_host.h"
-#include "tests/e2e/pty_terminal.h"
-#include "viewer/graphics_teletype.h"
-#include "viewer/playback.h"
+#include "platform/vga/graphics_teletype.h"
+#include "viewer/fliview_e2e_rig.h"
 
-namespace platform::picture {
+namespace viewer {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace platform::picture;
+using platform::kPictureWidth;
+using testing::VgaPicture;
 
 constexpr auto kPatience = 30s;
 constexpr auto kLookEvery = 200ms;
 constexpr int kAlternateScreen = 1049;
 constexpr char32_t kUpperHalfBlock = U'\u2580';
 
-struct Picture {
-  PictureBytes pixels{};
-  DacColors dac{};
-};
-
-// The intro's last frame as the decoder leaves it.
-Picture IntroLastFrame(const std::string& path) {
-  Machine machine;
-  machine.vga.SetGraphicsAvailable(true);
-  machine.vga.SetMode(kGraphicsMode);
-  ScriptedHost host(machine);
-  dos::FileServices files;
-  viewer::Engine engine(machine, host, files);
-  EXPECT_EQ(viewer::PlayOnce(engine, path), viewer::FliOk);
-  return {machine.vga.picture(), machine.vga.dac.colors()};
-}
-
 // A fresh mode 13h with `text` written on it by the BIOS teletype.
-Picture TextOnGraphicsScreen(std::string_view text) {
-  Machine machine;
+VgaPicture TextOnGraphicsScreen(std::string_view text) {
+  platform::Machine machine;
   machine.vga.SetGraphicsAvailable(true);
-  machine.vga.SetMode(kGraphicsMode);
-  viewer::GraphicsTeletype teletype;
-  viewer::TeletypeWrite(teletype, machine.vga, machine.speaker, text);
+  machine.vga.SetMode(platform::kGraphicsMode);
+  platform::GraphicsTeletype teletype;
+  platform::TeletypeWrite(teletype, machine.vga, machine.speaker, text);
   return {machine.vga.picture(), machine.vga.dac.colors()};
 }
 
@@ -60,7 +41,7 @@ TerminalColor ShownColor(e2e::Rgb rgb, int index, ColorDepth depth) {
 
 // Cells of the terminal that do not show the two pixels they stand for; the first of them is
 // described in `first`.
-int Mismatches(const e2e::EmulatedTerminal& screen, const Picture& picture, TerminalSize size,
+int Mismatches(const e2e::EmulatedTerminal& screen, const VgaPicture& picture, TerminalSize size,
                ColorDepth depth, std::string& first) {
   const PictureLayout layout = FitPicture(size);
   TerminalPalette palette;
@@ -85,29 +66,16 @@ int Mismatches(const e2e::EmulatedTerminal& screen, const Picture& picture, Term
   return wrong;
 }
 
-class PictureEndToEnd : public ::testing::Test {
+class PictureEndToEnd : public testing::FliviewRun {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::path(::testing::TempDir()) / ("picture_e2e_" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    for (const char* name : {"play.dat", "bars.fli"}) {
-      std::filesystem::copy(std::filesystem::path(QORV_SOURCE_ROOT) / "kit" / name, folder_ / name);
-    }
-  }
-  void TearDown() override {
-    terminal_.reset();
-    std::filesystem::remove_all(folder_);
-  }
+  PictureEndToEnd() : FliviewRun({"play.dat", "bars.fli"}) {}
 
   // fliview started by a shell that first writes a line of its own, so the test can see the
   // user's screen come back.
   void Launch(TerminalSize size, ColorDepth depth) {
-    e2e::LaunchOptions options;
+    e2e::LaunchOptions options = Options("xterm-256color");
     options.argv = {"/bin/sh", "-c", "echo 'before fliview'; exec \"$0\"", FLIVIEW_BINARY};
-    options.workingDirectory = folder_.string();
-    options.setEnvironment = {{"TERM", "xterm-256color"}};
-    options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "COMSPEC"};
+    options.unsetEnvironment.emplace_back("DISPLAY");
     if (depth == ColorDepth::TrueColor) {
       options.setEnvironment.emplace_back("COLORTERM", "truecolor");
     } else {
@@ -115,9 +83,7 @@ class PictureEndToEnd : public ::testing::Test {
     }
     options.rows = size.rows;
     options.columns = size.columns;
-    std::string error;
-    terminal_ = e2e::PtyTerminal::Launch(options, error);
-    ASSERT_NE(terminal_, nullptr) << error;
+    FliviewRun::Launch(options);
   }
 
   // Reads the program's output until `done` holds, looking between reads of a fifth of a
@@ -131,7 +97,7 @@ class PictureEndToEnd : public ::testing::Test {
   }
 
   // Waits until the alternate screen shows `picture` everywhere; the cells still wrong if not.
-  int WaitForPicture(const Picture& picture, TerminalSize size, ColorDepth depth) {
+  int WaitForPicture(const VgaPicture& picture, TerminalSize size, ColorDepth depth) {
     int wrong = -1;
     std::string first;
     Eventually([&](const e2e::EmulatedTerminal& screen) {
@@ -147,11 +113,6 @@ class PictureEndToEnd : public ::testing::Test {
       return !screen.PrivateModeSet(kAlternateScreen) && screen.Text().find(text) != std::string::npos;
     });
   }
-
-  std::string Text() const { return terminal_->screen().Text(); }
-
-  std::filesystem::path folder_;
-  std::unique_ptr<e2e::PtyTerminal> terminal_;
 };
 
 TEST_F(PictureEndToEnd, IntroOnTheAlternateScreenThenThePromptAndTheChosenFileUntilAKey) {
@@ -159,7 +120,7 @@ TEST_F(PictureEndToEnd, IntroOnTheAlternateScreenThenThePromptAndTheChosenFileUn
   Launch(size, ColorDepth::TrueColor);
 
   // The pause: the intro's last frame stays, scaled to the terminal, the cursor hidden.
-  const Picture last = IntroLastFrame((folder_ / "play.dat").string());
+  const VgaPicture last = testing::IntroLastFrame(folder_.PathOf("play.dat"));
   EXPECT_EQ(WaitForPicture(last, size, ColorDepth::TrueColor), 0)
       << "cells differ from the intro's last frame";
   EXPECT_FALSE(terminal_->screen().cursorVisible());
@@ -193,10 +154,10 @@ TEST_F(PictureEndToEnd, IntroOnTheAlternateScreenThenThePromptAndTheChosenFileUn
 
 // The 8x8 text of mode 13h is part of the picture, here in 256 colours.
 TEST_F(PictureEndToEnd, TheMissingIntroMessageShowsInThePicture) {
-  std::filesystem::remove(folder_ / "play.dat");
+  std::filesystem::remove(folder_.PathOf("play.dat"));
   const TerminalSize size{.rows = 25, .columns = 80};
   Launch(size, ColorDepth::Palette256);
-  const Picture message = TextOnGraphicsScreen("Hey!!! You deleted the .DAT file.\r\n");
+  const VgaPicture message = TextOnGraphicsScreen("Hey!!! You deleted the .DAT file.\r\n");
   EXPECT_EQ(WaitForPicture(message, size, ColorDepth::Palette256), 0) << "cells differ from the message";
   terminal_->Send("\r");
   ASSERT_TRUE(WaitForMainScreenText("Enter a filename to view:")) << Text();
@@ -222,4 +183,4 @@ TEST_F(PictureEndToEnd, TerminationWhileThePictureShowsGivesTheScreenBack) {
 }
 
 }  // namespace
-}  // namespace platform::picture
+}  // namespace viewer

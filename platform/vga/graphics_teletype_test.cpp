@@ -1,17 +1,17 @@
-#include "viewer/graphics_teletype.h"
+#include "platform/vga/graphics_teletype.h"
 
 #include <gtest/gtest.h>
 
-#include "viewer/font8x8.h"
+#include "platform/vga/font8x8.h"
 
-namespace viewer {
+namespace platform {
 namespace {
 
 class GraphicsTeletypeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vga_.SetGraphicsAvailable(true);
-    vga_.SetMode(platform::kGraphicsMode);
+    vga_.SetMode(kGraphicsMode);
   }
   void Write(std::string_view bytes) { TeletypeWrite(teletype_, vga_, speaker_, bytes); }
 
@@ -20,16 +20,15 @@ class GraphicsTeletypeTest : public ::testing::Test {
     for (int line = 0; line < kGlyphSize; ++line) {
       for (int x = 0; x < kGlyphSize; ++x) {
         const bool ink = kFont8x8[code * kGlyphSize + line] & (0x80 >> x);
-        const std::uint8_t pixel =
-            vga_.picture()[(row * 8 + line) * platform::kPictureWidth + column * 8 + x];
+        const std::uint8_t pixel = vga_.picture()[(row * 8 + line) * kPictureWidth + column * 8 + x];
         if (pixel != (ink ? 7 : 0)) return false;
       }
     }
     return true;
   }
 
-  platform::Vga vga_;
-  platform::Speaker speaker_;
+  Vga vga_;
+  Speaker speaker_;
   GraphicsTeletype teletype_;
 };
 
@@ -59,7 +58,7 @@ TEST_F(GraphicsTeletypeTest, WrapsAfterFortyColumnsAndScrollsOnTheLastRow) {
 
 TEST_F(GraphicsTeletypeTest, AModeSetPutsTheCursorHome) {
   Write("abc\r\n");
-  vga_.SetMode(platform::kGraphicsMode);
+  vga_.SetMode(kGraphicsMode);
   Write("d");
   EXPECT_TRUE(Shows(0, 0, 'd'));
   EXPECT_EQ(teletype_.column, 1);
@@ -79,4 +78,4 @@ TEST(Font8x8, HasGlyphsOfCodePage437) {
 }
 
 }  // namespace
-}  // namespace viewer
+}  // namespace platform

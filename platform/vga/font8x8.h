@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdint>
 
-namespace viewer {
+namespace platform {
 
 inline constexpr int kGlyphSize = 8;
 
 extern const std::array<std::uint8_t, 256 * kGlyphSize> kFont8x8;
 
-}  // namespace viewer
+}  // namespace platform

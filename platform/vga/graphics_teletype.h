@@ -10,7 +10,7 @@
 #include "platform/text/speaker.h"
 #include "platform/vga/vga.h"
 
-namespace viewer {
+namespace platform {
 
 inline constexpr int kTeletypeColumns = 40;
 inline constexpr int kTeletypeRows = 25;
@@ -21,7 +21,6 @@ struct GraphicsTeletype {
   std::uint64_t modeVersion = 0;  // of the mode set the cursor belongs to
 };
 
-void TeletypeWrite(GraphicsTeletype& teletype, platform::Vga& vga, platform::Speaker& speaker,
-                   std::string_view bytes);
+void TeletypeWrite(GraphicsTeletype& teletype, Vga& vga, Speaker& speaker, std::string_view bytes);
 
-}  // namespace viewer
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/dos/device_console_io.h"
+#include "platform/dos/standard_io.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include "platform/dos/buffered_input.h"
+#include "platform/dos/console_device.h"
 #include "platform/host/scripted/golden_grid.h"
 #include "platform/host/scripted/scripted_host.h"
 #include "tests/support/scratch_folder.h"
@@ -19,20 +21,38 @@ namespace fs = std::filesystem;
 
 std::string Trimmed(std::string text) { return text.erase(text.find_last_not_of(' ') + 1); }
 
-struct DeviceConsoleIoTest : ::testing::Test {
+// A redirection that must not be used: both streams are the console here.
+class NoRedirection final : public Redirection {
+ public:
+  void Write(std::string_view) override { ADD_FAILURE() << "wrote to a redirection"; }
+  std::optional<char> ReadByte() override {
+    ADD_FAILURE() << "read from a redirection";
+    return std::nullopt;
+  }
+};
+
+// Standard input and output on the console device, as qorvapp's commands have them.
+struct StandardIoTest : ::testing::Test {
   Machine machine;
   ScriptedHost host{machine};
   ConsoleDevice device{machine.screen, machine.speaker};
-  DeviceConsoleIo io{device, machine, host};
+  NoRedirection redirection;
+  StandardIo io{machine, host, device, redirection, {}};
 
+  // The interactive interpreter's prompt in the current directory.
+  static std::string Prompt() {
+    std::string prompt = "C:" + fs::current_path().string() + ">";
+    for (char& c : prompt) c = c == '/' ? '\\' : c;
+    return prompt;
+  }
   std::string ReadOne() {
     std::string line;
-    EXPECT_TRUE(io.ReadLine(line));
+    EXPECT_EQ(io.ReadLine(line), LineRead::Line);
     return line;
   }
 };
 
-TEST_F(DeviceConsoleIoTest, ReadsALineWithEchoAndBackspace) {
+TEST_F(StandardIoTest, ReadsALineWithEchoAndBackspace) {
   machine.screen.MoveCursor(3, 5);
   host.Type("dirx").Press(keys::kBackspace).Press(keys::kUp).Type(" *.fli\r");
   EXPECT_EQ(ReadOne(), "dir *.fli");
@@ -42,26 +62,50 @@ TEST_F(DeviceConsoleIoTest, ReadsALineWithEchoAndBackspace) {
   EXPECT_EQ(host.awaitCount(), 13) << "one wait through the host per key typed one by one";
 }
 
-TEST_F(DeviceConsoleIoTest, BackspaceOnAnEmptyLineAndEscapeStartOver) {
+// Escape leaves what was shown, as DOS did, and the line starts again below it.
+TEST_F(StandardIoTest, BackspaceOnAnEmptyLineAndEscapeStartOver) {
   host.Press(keys::kBackspace).Type("wrong").Press(keys::kEscape).Type("ok\r");
   EXPECT_EQ(ReadOne(), "ok");
-  EXPECT_EQ(TextAt(machine.screen, 1, 1, 6), "ok    ");
+  EXPECT_EQ(TextAt(machine.screen, 1, 1, 7), "wrong\\ ");
+  EXPECT_EQ(TextAt(machine.screen, 2, 1, 3), "ok ");
 }
 
-TEST_F(DeviceConsoleIoTest, KeysTypedLaterAreWaitedFor) {
+TEST_F(StandardIoTest, EchoBackspaceEscapeAndControlCharacters) {
+  struct StringConsole final : ConsoleOutput {
+    void Write(std::string_view bytes) override { shown += bytes; }
+    void Clear() override { shown += "<cls>"; }
+    std::string shown;
+  } console;
+  StandardIo onString(machine, host, console, redirection, {});
+  host.TypeAhead("ab\bc\x1bxy\x01\b\r");
+  std::string line;
+  EXPECT_EQ(onString.ReadLine(line), LineRead::Line);
+  EXPECT_EQ(line, "xy");
+  EXPECT_EQ(console.shown, "ab\b \bc\\\r\nxy^A\b \b\b \b\r\n");
+}
+
+TEST_F(StandardIoTest, TheBreakEndsAProgramThatKeepsDosBreakHandler) {
+  host.TypeAhead("ab\x03");
+  std::string line;
+  EXPECT_EQ(RunUntilExit([&] { ReadLineOrBreak(io, line); }), 0);
+  EXPECT_EQ(TextAt(machine.screen, 1, 1, 5), "ab^C ");
+  EXPECT_EQ(machine.screen.cursor(), (HardwareCursor{2, 1}));
+}
+
+TEST_F(StandardIoTest, KeysTypedLaterAreWaitedFor) {
   host.After(std::chrono::seconds(3)).TypeAhead("a\r");
   EXPECT_EQ(ReadOne(), "a");
   EXPECT_EQ(host.clock().Monotonic(), std::chrono::seconds(3));
 }
 
-TEST_F(DeviceConsoleIoTest, LineHoldsAtMost127CharactersAndBeepsBeyond) {
+TEST_F(StandardIoTest, LineHoldsAtMost127CharactersAndBeepsBeyond) {
   host.TypeAhead(std::string(130, 'z') + "\r");
   EXPECT_EQ(ReadOne(), std::string(kMaxInputLine, 'z'));
   host.Present();
   EXPECT_EQ(host.beeps(), 3);
 }
 
-TEST_F(DeviceConsoleIoTest, WritesGoThroughTheDeviceAndClearUsesItsAttribute) {
+TEST_F(StandardIoTest, WritesGoThroughTheDeviceAndClearUsesItsAttribute) {
   io.Write("\x1b[1;33;44mX\x1b[5;5H");
   EXPECT_EQ(machine.screen.At(1, 1), (Cell{'X', 0x1E}));
   io.ClearScreen();
@@ -71,11 +115,10 @@ TEST_F(DeviceConsoleIoTest, WritesGoThroughTheDeviceAndClearUsesItsAttribute) {
   EXPECT_EQ(machine.screen.cursor().column, 1);
 }
 
-TEST_F(DeviceConsoleIoTest, InteractiveSessionOnTheScreen) {
+TEST_F(StandardIoTest, InteractiveSessionOnTheScreen) {
   host.Type("echo hi\r").Type("exit\r");
   EXPECT_EQ(ExecInterpreter("\\COMMAND.COM", "", io), ExecResult::Ran);
-  std::string prompt = "C:" + fs::current_path().string() + ">";
-  for (char& c : prompt) c = c == '/' ? '\\' : c;
+  const std::string prompt = Prompt();
   if (prompt.size() > 70) GTEST_SKIP() << "the prompt wraps in a deep directory";
   EXPECT_EQ(Trimmed(RowText(machine.screen, 1)), prompt + "echo hi");
   EXPECT_EQ(Trimmed(RowText(machine.screen, 2)), "hi");
@@ -84,8 +127,18 @@ TEST_F(DeviceConsoleIoTest, InteractiveSessionOnTheScreen) {
   EXPECT_EQ(machine.screen.cursor().row, 5);
 }
 
+// The interpreter's own break handler abandons the line and prompts again.
+TEST_F(StandardIoTest, BreakAtTheInterpretersPromptPromptsAgain) {
+  host.Type("dir").Press(keys::kCtrlBreak).Type("exit\r");
+  EXPECT_EQ(ExecInterpreter("\\COMMAND.COM", "", io), ExecResult::Ran);
+  const std::string prompt = Prompt();
+  if (prompt.size() > 70) GTEST_SKIP() << "the prompt wraps in a deep directory";
+  EXPECT_EQ(Trimmed(RowText(machine.screen, 1)), prompt + "dir^C");
+  EXPECT_EQ(Trimmed(RowText(machine.screen, 2)), prompt + "exit");
+}
+
 // What went through `type`: the screen file's cells, and never a cell or cursor off the screen.
-struct TypeOntoScreenTest : DeviceConsoleIoTest {
+struct TypeOntoScreenTest : StandardIoTest {
   test_support::ScratchFolder scratch{test_support::WorkIn::Folder};
 };
 

@@ -1,33 +1,33 @@
-#include "viewer/graphics_teletype.h"
+#include "platform/vga/graphics_teletype.h"
 
 #include <algorithm>
 
-#include "viewer/font8x8.h"
+#include "platform/vga/font8x8.h"
 
-namespace viewer {
+namespace platform {
 namespace {
 
 constexpr std::uint8_t kForeground = 7;
 constexpr std::uint8_t kBackground = 0;
-constexpr int kRowBytes = platform::kPictureWidth * kGlyphSize;
+constexpr int kRowBytes = kPictureWidth * kGlyphSize;
 
-void DrawGlyph(platform::Vga& vga, int row, int column, std::uint8_t code) {
+void DrawGlyph(Vga& vga, int row, int column, std::uint8_t code) {
   std::uint8_t* cell = vga.picture().data() + row * kRowBytes + column * kGlyphSize;
   for (int line = 0; line < kGlyphSize; ++line) {
     const std::uint8_t bits = kFont8x8[code * kGlyphSize + line];
     for (int x = 0; x < kGlyphSize; ++x) {
-      cell[line * platform::kPictureWidth + x] = (bits & (0x80 >> x)) ? kForeground : kBackground;
+      cell[line * kPictureWidth + x] = (bits & (0x80 >> x)) ? kForeground : kBackground;
     }
   }
 }
 
-void ScrollUp(platform::Vga& vga) {
+void ScrollUp(Vga& vga) {
   auto& picture = vga.picture();
   std::copy(picture.begin() + kRowBytes, picture.end(), picture.begin());
   std::fill(picture.end() - kRowBytes, picture.end(), kBackground);
 }
 
-void LineFeed(GraphicsTeletype& teletype, platform::Vga& vga) {
+void LineFeed(GraphicsTeletype& teletype, Vga& vga) {
   if (teletype.row + 1 < kTeletypeRows) {
     ++teletype.row;
   } else {
@@ -35,7 +35,7 @@ void LineFeed(GraphicsTeletype& teletype, platform::Vga& vga) {
   }
 }
 
-void Put(GraphicsTeletype& teletype, platform::Vga& vga, platform::Speaker& speaker, std::uint8_t byte) {
+void Put(GraphicsTeletype& teletype, Vga& vga, Speaker& speaker, std::uint8_t byte) {
   switch (byte) {
     case '\r': teletype.column = 0; return;
     case '\n': LineFeed(teletype, vga); return;
@@ -52,11 +52,10 @@ void Put(GraphicsTeletype& teletype, platform::Vga& vga, platform::Speaker& spea
 
 }  // namespace
 
-void TeletypeWrite(GraphicsTeletype& teletype, platform::Vga& vga, platform::Speaker& speaker,
-                   std::string_view bytes) {
+void TeletypeWrite(GraphicsTeletype& teletype, Vga& vga, Speaker& speaker, std::string_view bytes) {
   if (teletype.modeVersion != vga.modeVersion()) teletype = {.modeVersion = vga.modeVersion()};
   for (char byte : bytes) Put(teletype, vga, speaker, static_cast<std::uint8_t>(byte));
   vga.MarkPictureChanged();
 }
 
-}  // namespace viewer
+}  // namespace platform

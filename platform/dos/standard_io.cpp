@@ -1,0 +1,62 @@
+#include "platform/dos/standard_io.h"
+
+#include "platform/dos/buffered_input.h"
+#include "platform/program_exit.h"
+
+namespace platform::dos {
+
+void StandardIo::Write(std::string_view bytes) {
+  if (streams.outputRedirected) return redirection_.Write(bytes);
+  console_.Write(bytes);
+}
+
+LineRead StandardIo::ReadLine(std::string& line) {
+  line.clear();
+  return streams.inputRedirected ? ReadRedirectedLine(line) : ReadConsoleLine(line);
+}
+
+void StandardIo::ClearScreen() {
+  if (!streams.outputRedirected) console_.Clear();
+}
+
+void StandardIo::WriteText(std::string_view text) {
+  if (streams.outputRedirected) return redirection_.Write(text);
+  std::string dos;
+  for (char c : text) {
+    if (c == '\n') dos += '\r';
+    dos += c;
+  }
+  console_.Write(dos);
+}
+
+// The echo is for the one typing: it shows on the console even when output is redirected.
+LineRead StandardIo::ReadConsoleLine(std::string& line) {
+  for (;;) {
+    while (machine_.keyboard.Empty()) host_.AwaitInput(kIdlePollWait);
+    const InputStep step = TakeInputKey(line, *machine_.keyboard.Take());
+    if (!step.echo.empty()) console_.Write(step.echo);
+    if (step.state == LineState::Entered) return LineRead::Line;
+    if (step.state == LineState::Broken) return LineRead::Break;
+  }
+}
+
+LineRead StandardIo::ReadRedirectedLine(std::string& line) {
+  bool any = false;
+  while (const std::optional<char> byte = redirection_.ReadByte()) {
+    any = true;
+    if (*byte == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return LineRead::Line;
+    }
+    line += *byte;
+  }
+  return any ? LineRead::Line : LineRead::End;
+}
+
+bool ReadLineOrBreak(ConsoleIo& io, std::string& line) {
+  const LineRead read = io.ReadLine(line);
+  if (read == LineRead::Break) ExitProgram(0);
+  return read == LineRead::Line;
+}
+
+}  // namespace platform::dos

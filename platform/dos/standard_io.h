@@ -1,0 +1,51 @@
+// DOS standard input and output (handles 0 and 1) of a program. While they are the console,
+// output shows through the console output and a line is typed on the machine's keyboard with
+// DOS's buffered input, waiting for keys through the host. Redirected, both are plain bytes:
+// a line is read up to its line feed, a carriage return before it dropped.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos/command_interpreter.h"
+#include "platform/dos/console_output.h"
+#include "platform/dos/standard_streams.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+
+namespace platform::dos {
+
+class StandardIo final : public ConsoleIo {
+ public:
+  StandardIo(Machine& machine, Host& host, ConsoleOutput& console, Redirection& redirection,
+             StandardStreams streamsIn)
+      : streams(streamsIn), machine_(machine), host_(host), console_(console), redirection_(redirection) {}
+
+  // The bytes as they are.
+  void Write(std::string_view bytes) override;
+  // At the console a line always comes, or the break; End only at the end of redirected input.
+  LineRead ReadLine(std::string& line) override;
+  // A redirected output is left as it is.
+  void ClearScreen() override;
+
+  // `text` as a C text stream writes it: "\n" is a line end, CR LF on the console and a plain
+  // line feed in a redirected output, as Linux keeps its text.
+  void WriteText(std::string_view text);
+
+  StandardStreams streams;
+
+ private:
+  LineRead ReadConsoleLine(std::string& line);
+  LineRead ReadRedirectedLine(std::string& line);
+
+  Machine& machine_;
+  Host& host_;
+  ConsoleOutput& console_;
+  Redirection& redirection_;
+};
+
+// A line read under DOS's own break handler (interrupt 23h), which a program keeps unless it
+// sets its own: the break ends the program with exit code 0. False at the end of input.
+bool ReadLineOrBreak(ConsoleIo& io, std::string& line);
+
+}  // namespace platform::dos

@@ -1,0 +1,70 @@
+#include "platform/host/display/display_host.h"
+
+#include <unistd.h>
+
+#include <thread>
+
+#include "platform/dos/standard_streams.h"
+#include "platform/program_exit.h"
+
+namespace platform::display {
+namespace {
+
+constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
+
+}  // namespace
+
+GraphicsDisplay OpenGraphicsDisplay(Vga& vga, const terminal::RawTerminal* terminal,
+                                    const char* windowTitle) {
+  GraphicsDisplay display{.window = window::WindowDisplay::Open(windowTitle), .picture = nullptr};
+  if (!display.window && terminal) display.picture = picture::TerminalPicture::Open(*terminal);
+  vga.SetGraphicsAvailable(display.window || display.picture);
+  return display;
+}
+
+DisplayHost::DisplayHost(Machine& machine, std::unique_ptr<terminal::RawTerminal> terminal,
+                         GraphicsDisplay display)
+    : machine_(machine), display_(std::move(display)), modeVersion_(machine.vga.modeVersion()) {
+  if (terminal) session_.emplace(std::move(terminal), clock_);
+}
+
+void DisplayHost::Present() {
+  if (session_) session_->CheckEnd();
+  const Vga& vga = machine_.vga;
+  if (vga.modeVersion() != modeVersion_) {
+    modeVersion_ = vga.modeVersion();
+    if (vga.mode() != kGraphicsMode) ClearTerminal();
+  }
+  if (display_.window) display_.window->Present(vga);
+  // On the terminal the clear above lands on the picture's screen, which is then left, so the
+  // user's own text comes back as it was.
+  if (display_.picture && session_) display_.picture->Present(vga, *session_);
+  if (const int beeps = machine_.speaker.TakeBeeps(); beeps > 0) WriteTerminal(std::string(beeps, '\a'));
+}
+
+void DisplayHost::AwaitInput(Nanoseconds maxWait) {
+  Present();
+  if (session_) {
+    session_->Pump(machine_.keyboard, machine_.mouse, maxWait);
+  } else {
+    std::this_thread::sleep_for(maxWait);
+  }
+  TakeWindowEvents();
+}
+
+// Closing the window is the user's way out, like Ctrl+C in the terminal.
+void DisplayHost::TakeWindowEvents() {
+  if (display_.window && display_.window->PumpEvents(machine_.keyboard)) ExitProgram(0);
+}
+
+void DisplayHost::WriteTerminal(std::string_view bytes) {
+  if (session_) {
+    session_->Write(bytes);
+  } else if (isatty(STDOUT_FILENO)) {
+    dos::WriteStandardOutputBytes(bytes);
+  }
+}
+
+void DisplayHost::ClearTerminal() { WriteTerminal(kClearScreen); }
+
+}  // namespace platform::display

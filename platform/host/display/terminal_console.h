@@ -1,0 +1,42 @@
+// The DOS console of a program whose text screen is the terminal it runs in: in a text mode
+// the bytes go to the terminal, the glyphs of code page 437 as Unicode; in mode 13h the BIOS
+// teletype draws them into the picture with the 8x8 font, as the BIOS did.
+#pragma once
+
+#include <string_view>
+
+#include "platform/dos/console_output.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "platform/vga/graphics_teletype.h"
+
+namespace platform::display {
+
+// The terminal as the text-mode console.
+class TerminalText {
+ public:
+  virtual ~TerminalText() = default;
+  // The bytes as they are.
+  virtual void WriteTerminal(std::string_view bytes) = 0;
+  // The terminal blank with the cursor home, as a mode set or cls left the screen.
+  virtual void ClearTerminal() = 0;
+};
+
+class TerminalConsole final : public dos::ConsoleOutput {
+ public:
+  TerminalConsole(Machine& machine, Host& host, TerminalText& terminal)
+      : machine_(machine), host_(host), terminal_(terminal) {}
+
+  void Write(std::string_view bytes) override;
+  void Clear() override;
+
+  const GraphicsTeletype& teletype() const { return teletype_; }
+
+ private:
+  Machine& machine_;
+  Host& host_;
+  TerminalText& terminal_;
+  GraphicsTeletype teletype_{};
+};
+
+}  // namespace platform::display
