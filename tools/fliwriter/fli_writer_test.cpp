@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <random>
 
+#include "tests/support/scratch_folder.h"
+
 namespace fliwriter {
 namespace {
 
@@ -114,7 +116,8 @@ std::vector<Image> DecodeWithFfmpeg(const std::string& path) {
 TEST(FliWriter, IndependentDecoderSeesEveryFrameAndTheRing) {
   if (std::system("ffmpeg -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg is not installed";
   const std::vector<Image> frames = SampleFrames();
-  const std::string path = ::testing::TempDir() + "fliwriter_sample.fli";
+  const test_support::ScratchFolder folder;
+  const std::string path = folder.PathOf("sample.fli");
   ASSERT_TRUE(WriteFile(path, EncodeAnimation(frames, 3)));
   const std::vector<Image> decoded = DecodeWithFfmpeg(path);
   ASSERT_EQ(decoded.size(), frames.size() + 1);
@@ -123,11 +126,11 @@ TEST(FliWriter, IndependentDecoderSeesEveryFrameAndTheRing) {
     EXPECT_TRUE(decoded[i].palette == frames[i].palette) << "frame " << i + 1;
   }
   EXPECT_TRUE(decoded.back() == frames.front()) << "the ring frame brings back frame 1";
-  std::remove(path.c_str());
 }
 
 TEST(FliWriter, WriteFileReportsAFolderThatIsMissing) {
-  EXPECT_FALSE(WriteFile(::testing::TempDir() + "no/such/folder/x.fli", Bytes{1, 2}));
+  const test_support::ScratchFolder folder;
+  EXPECT_FALSE(WriteFile(folder.PathOf("no/such/folder/x.fli"), Bytes{1, 2}));
 }
 
 }  // namespace
