@@ -1,47 +1,54 @@
-# The README's commands. Each first installs the Debian packages the kit needs.
+# The README's commands. Each first installs the Debian packages its step needs
+# (scripts/install-deps.sh LAYER): building and running need the least, the others add theirs.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test run view fuzz bench package package-test clean
+.PHONY: all build test run view fuzz bench package package-test clean
 
 all: build
 
-deps:
-	@scripts/install-deps.sh
-
-build: deps
+build:
+	@scripts/install-deps.sh build
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-test: deps
+test:
+	@scripts/install-deps.sh test
 	cmake --preset test
 	cmake --build --preset test -j $(JOBS)
-	ctest --preset test
+	ctest --preset test -j $(JOBS)
 
-# Starts qorvapp in a fresh copy of the kit under build/, never in the source tree.
+# Starts qorvapp in a copy of the kit under build/, never in the source tree. The copy is
+# refreshed on every run; records written there by earlier runs are kept.
 run: build
-	rm -rf build/run && mkdir -p build/run && cp kit/*.ans kit/*.dat kit/*.fli build/run/
+	@scripts/kit-folder.sh build/run
 	cd build/run && ../bin/qorvapp
 
 view: build
-	rm -rf build/view && mkdir -p build/view && cp kit/*.ans kit/*.dat kit/*.fli build/view/
+	@scripts/kit-folder.sh build/view
 	cd build/view && ../bin/fliview
 
-fuzz: deps
+fuzz:
+	@scripts/install-deps.sh fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	scripts/run-fuzzers.sh
 
-bench: deps
+bench:
+	@scripts/install-deps.sh bench
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	scripts/run-benchmarks.sh
 
 package: build
+	@scripts/install-deps.sh package
 	cd build && cpack -G DEB
 
 # Builds the package, installs it with apt and runs the installed programs (root only).
-package-test: deps
+package-test:
+	@scripts/install-deps.sh package
 	scripts/test-package.sh
 
+# Records from the run folders are moved to saved-records/ first, never removed.
 clean:
+	@scripts/save-records.sh build saved-records
 	rm -rf build

@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the kit needs to build, test, fuzz and benchmark.
-# As root it runs apt-get; otherwise it prints the command to run and stops.
+# Installs the Debian packages one of the kit's commands needs, in layers:
+#   scripts/install-deps.sh [build|test|fuzz|bench|package]
+# build (the default) is what building and running the programs need; every other layer
+# adds its own packages to it. As root it runs apt-get; otherwise it prints the command to
+# run as root and stops.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev libvterm-dev libsdl2-dev
-  xvfb xdotool x11-utils ffmpeg hyperfine tmux man-db
-  dpkg-dev
-  console-data libpng-dev
-  python3-pil time
-)
+layer=${1:-build}
+
+build=(build-essential cmake ninja-build pkg-config libncurses-dev libsdl2-dev libpng-dev console-data)
+case "$layer" in
+  build) extra=() ;;
+  test) extra=(libgtest-dev libgmock-dev libvterm-dev libx11-dev xvfb xdotool ffmpeg) ;;
+  fuzz) extra=(clang libclang-rt-14-dev) ;;
+  bench) extra=(libbenchmark-dev libvterm-dev libx11-dev xvfb xdotool ffmpeg hyperfine python3 python3-pil time) ;;
+  package) extra=(dpkg-dev lintian tmux man-db) ;;
+  *)
+    echo "usage: scripts/install-deps.sh [build|test|fuzz|bench|package]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
-for p in "${packages[@]}"; do
+for p in "${build[@]}" "${extra[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
@@ -25,16 +32,24 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
+command="apt-get install -y --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
-  echo "The kit needs these Debian packages, which are not installed: ${missing[*]}" >&2
-  echo "Install them with:" >&2
-  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  echo "The kit's $layer step needs these Debian packages, which are not installed: ${missing[*]}" >&2
+  if command -v sudo >/dev/null 2>&1; then
+    echo "Install them with:" >&2
+    echo "  sudo $command" >&2
+  else
+    echo "Install them as root (for example after su -) with:" >&2
+    echo "  $command" >&2
+  fi
   exit 1
 fi
 
+# Another apt run on the machine holds the lock for a while; wait for it rather than fail.
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-if ! apt-get install -y --no-install-recommends "${missing[@]}"; then
-  apt-get update
-  apt-get install -y --no-install-recommends "${missing[@]}"
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+if ! "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; then
+  "${apt[@]}" update
+  "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 fi
