@@ -2,11 +2,13 @@
 // services and the console are built here; the program itself runs until it ends through
 // the platform's exit service, which unwinds to this entry.
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 
 #include "application/start_up.h"
 #include "console/console.h"
+#include "entry/command_line.h"
 #include "platform/dos/command_interpreter.h"
 #include "platform/dos/console_device.h"
 #include "platform/dos/files.h"
@@ -15,7 +17,23 @@
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 
-int main() {
+namespace {
+
+constexpr entry::Program kProgram{
+    .name = "qorvapp",
+    .synopsis = "usage: qorvapp\n",
+    .description =
+        "The QOrV application form, on the terminal it is started in. Start it in a folder that\n"
+        "holds the kit's screens; the record file it writes (qorv.art, qorv.mus or qorv.pgm)\n"
+        "lands in that folder.\n",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const entry::CommandLine line =
+      entry::TakeOperands(kProgram, entry::Arguments(argc, argv), 0, std::cout, std::cerr);
+  if (line.exitStatus) return *line.exitStatus;
   platform::Machine machine;
   std::string error;
   const std::unique_ptr<platform::terminal::TerminalHost> host =

@@ -1,7 +1,10 @@
 // fliview: plays the kit's intro, lists the FLI files of the current folder, asks for one and
-// plays it until a key is pressed. Takes no arguments; the exit status is 0 on every path.
+// plays it until a key is pressed. Besides --help and --version it takes no arguments; the exit
+// status is 0 on every path of the viewer itself.
+#include <iostream>
 #include <string>
 
+#include "entry/command_line.h"
 #include "platform/dos/command_interpreter.h"
 #include "platform/dos/files.h"
 #include "platform/dos/standard_io.h"
@@ -13,7 +16,24 @@
 #include "viewer/engine.h"
 #include "viewer/viewer_flow.h"
 
-int main() {
+namespace {
+
+constexpr entry::Program kProgram{
+    .name = "fliview",
+    .synopsis = "usage: fliview\n",
+    .description =
+        "Plays the kit's intro play.dat, lists the FLI files of the current folder, asks for\n"
+        "one and plays it until a key is pressed: in a window when a display server answers,\n"
+        "else on a terminal of 256 colours, else not at all.\n",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::optional<int> answered =
+          entry::AnswerHelpOrVersion(kProgram, entry::Arguments(argc, argv), std::cout, std::cerr)) {
+    return *answered;
+  }
   platform::Machine machine;
   std::string noTerminal;  // without one, keys come from the window alone
   std::unique_ptr<platform::terminal::RawTerminal> terminal =

@@ -4,11 +4,13 @@
 //   capture_qorvapp KIT_FOLDER OUTPUT_FOLDER
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "application/start_up.h"
 #include "console/console.h"
+#include "entry/command_line.h"
 #include "platform/dos/command_interpreter.h"
 #include "platform/dos/console_device.h"
 #include "platform/dos/files.h"
@@ -53,6 +55,14 @@ void Farewell(ScriptedHost& host) {
   host.Press(keys::kEnter);
 }
 
+constexpr entry::Program kProgram{
+    .name = "capture_qorvapp",
+    .synopsis = "usage: capture_qorvapp KIT_FOLDER OUTPUT_FOLDER\n",
+    .description =
+        "Runs qorvapp on the scripted host in copies of KIT_FOLDER, drives it to each screen the\n"
+        "README shows, and writes that text screen as OUTPUT_FOLDER/qorvapp-*.png.\n",
+};
+
 const std::vector<Capture> kCaptures = {
     {"qorvapp-start", [](ScriptedHost&) {}}, {"qorvapp-menu", Menu},       {"qorvapp-confirm", Confirm},
     {"qorvapp-form", FormQuestion},          {"qorvapp-closing", Closing}, {"qorvapp-farewell", Farewell},
@@ -87,12 +97,12 @@ bool Run(const Capture& capture, const fs::path& kit, const fs::path& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: capture_qorvapp KIT_FOLDER OUTPUT_FOLDER\n");
-    return 2;
-  }
-  const fs::path kit = fs::absolute(argv[1]);
-  const fs::path output = fs::absolute(argv[2]);
+  const entry::CommandLine line =
+      entry::TakeOperands(kProgram, entry::Arguments(argc, argv), 2, std::cout, std::cerr);
+  if (line.exitStatus) return *line.exitStatus;
+  const std::vector<std::string>& arguments = line.operands;
+  const fs::path kit = fs::absolute(arguments[0]);
+  const fs::path output = fs::absolute(arguments[1]);
   fs::create_directories(output);
   bool ok = true;
   for (const Capture& capture : kCaptures) ok = Run(capture, kit, output) && ok;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 
+#include "entry/command_line.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -14,7 +15,15 @@ namespace {
 
 using viewer::FliStatus;
 
-constexpr const char* kUsage = "usage: flidump [--raw | --loops K] FILE\n";
+constexpr entry::Program kProgram{
+    .name = "flidump",
+    .synopsis = "usage: flidump [--raw | --loops K] FILE\n",
+    .description =
+        "Reads an FLI file with the viewer's engine, without a display or any waiting.\n"
+        "  (no option)  list the header, each record's size and chunk types, and the status\n"
+        "  --raw        write each decoded picture (64,000 bytes) and colour map (768 bytes)\n"
+        "  --loops K    decode the file as looping playback would, K passes, and report the rate\n",
+};
 
 enum class Mode { List, Raw, Loops };
 
@@ -51,6 +60,11 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments)
     if (error != std::errc{} || end != count.data() + count.size() || options.loops < 0) return std::nullopt;
     options.mode = Mode::Loops;
     at += 2;
+  }
+  if (at < arguments.size() && arguments[at] == "--") {
+    ++at;
+  } else if (at < arguments.size() && arguments[at].starts_with("-")) {
+    return std::nullopt;  // an option it does not know; `--` comes before a file named so
   }
   if (at + 1 != arguments.size()) return std::nullopt;
   options.file = arguments[at];
@@ -148,11 +162,10 @@ std::pair<int, FliStatus> Loops(Dump& dump, long loops, std::ostream& out) {
 }  // namespace
 
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  if (std::optional<int> answered = entry::AnswerHelpOrVersion(kProgram, arguments, out, err))
+    return *answered;
   const std::optional<Options> options = ParseArguments(arguments);
-  if (!options) {
-    err << kUsage;
-    return 2;
-  }
+  if (!options) return entry::UsageError(kProgram, "", err);
   Dump dump;
   const std::int16_t opened = viewer::OpenAnimation(dump.hardware, options->file, dump.header);
   if (opened < 0) {
@@ -167,8 +180,8 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     case Mode::Loops: result = Loops(dump, options->loops, out); break;
   }
   viewer::CloseFile(dump.hardware, dump.handle);
-  out.flush();
-  if (result.second == viewer::FliOk) return 0;
+  const int written = entry::OutputStatus(kProgram, out, err);
+  if (result.second == viewer::FliOk) return written;
   ReportFailure(err, *options, result.first, result.second);
   return 1;
 }

@@ -94,7 +94,7 @@ TEST_F(FlidumpTest, WrongArgumentsGiveTheUsage) {
   // clang-format off
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, {"--loops", "x", "a.fli"}, {"--loops", "-1", "a.fli"}, {"a.fli", "b.fli"},
-        {"--loops"}, {"--loops", "3"}, {"--raw"}}) {
+        {"--loops"}, {"--loops", "3"}, {"--raw"}, {"--bogus"}, {"-x"}, {"--raw", "--", "a.fli", "b.fli"}}) {
     // clang-format on
     EXPECT_EQ(RunOn(arguments), 2);
     EXPECT_EQ(err.str(), "usage: flidump [--raw | --loops K] FILE\n");

@@ -4,13 +4,26 @@
 #include <iostream>
 #include <string>
 
+#include "entry/command_line.h"
 #include "tools/kitgen/kit.h"
 
+namespace {
+
+constexpr entry::Program kProgram{
+    .name = "kitgen",
+    .synopsis = "usage: kitgen KIT_FOLDER\n",
+    .description =
+        "Draws the kit's five ANSI screens (qorvstrt.ans, qorvapp.ans, qorvbar.ans, qorvdone.ans,\n"
+        "qorvend.ans) and writes them into KIT_FOLDER.\n",
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: kitgen KIT_FOLDER\n";
-    return 2;
-  }
+  const entry::CommandLine line =
+      entry::TakeOperands(kProgram, entry::Arguments(argc, argv), 1, std::cout, std::cerr);
+  if (line.exitStatus) return *line.exitStatus;
+  const std::vector<std::string>& arguments = line.operands;
   std::string error;
   std::optional<std::vector<kitgen::KitFile>> files = kitgen::BuildKit(error);
   if (!files) {
@@ -18,7 +31,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const kitgen::KitFile& file : *files) {
-    std::string path = std::string(argv[1]) + "/" + file.name;
+    std::string path = arguments[0] + "/" + file.name;
     std::ofstream out(path, std::ios::binary);
     out << file.bytes;
     if (!out.flush()) {

@@ -7,15 +7,23 @@
 #include <sstream>
 #include <string>
 
+#include "entry/command_line.h"
 #include "tools/screenshot/cell_dump.h"
 #include "tools/screenshot/screen_png.h"
 #include "tools/screenshot/typed_screen.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: screenshot --ans FILE OUT.png\n"
-    "       screenshot --cells DUMP OUT.png\n";
+constexpr entry::Program kProgram{
+    .name = "screenshot",
+    .synopsis =
+        "usage: screenshot --ans FILE OUT.png\n"
+        "       screenshot --cells DUMP OUT.png\n",
+    .description =
+        "Pictures of the 80x25 text screen as PNG files, in the VGA's font and colours.\n"
+        "  --ans FILE    an ANSI screen as `type` shows it on a cleared screen\n"
+        "  --cells DUMP  a screen dump written by a test or harness\n",
+};
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -56,8 +64,11 @@ int ShootAns(const std::string& ansPath, const std::string& pngPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--ans") return ShootAns(argv[2], argv[3]);
-  if (argc == 4 && std::string(argv[1]) == "--cells") return ShootCells(argv[2], argv[3]);
-  std::cerr << kUsage;
-  return 2;
+  const std::vector<std::string> arguments = entry::Arguments(argc, argv);
+  if (std::optional<int> answered = entry::AnswerHelpOrVersion(kProgram, arguments, std::cout, std::cerr)) {
+    return *answered;
+  }
+  if (arguments.size() == 3 && arguments[0] == "--ans") return ShootAns(arguments[1], arguments[2]);
+  if (arguments.size() == 3 && arguments[0] == "--cells") return ShootCells(arguments[1], arguments[2]);
+  return entry::UsageError(kProgram, "", std::cerr);
 }

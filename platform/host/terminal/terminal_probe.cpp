@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <iostream>
 #include <string>
 
+#include "entry/command_line.h"
 #include "platform/host/terminal/terminal_host.h"
 #include "platform/program_exit.h"
 
@@ -114,9 +116,21 @@ void TrackMouse(Machine& machine, ProbeState& state) {
   }
 }
 
+constexpr entry::Program kProgram{
+    .name = "terminal_probe",
+    .synopsis = "usage: terminal_probe\n",
+    .description =
+        "A test program on the terminal host: shows the colours, blink, the 256 glyphs and the\n"
+        "cursor, and the key codes and mouse states it receives. Q ends it, ! aborts it,\n"
+        "B beeps, Ins switches the cursor shape.\n",
+};
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const entry::CommandLine line =
+      entry::TakeOperands(kProgram, entry::Arguments(argc, argv), 0, std::cout, std::cerr);
+  if (line.exitStatus) return *line.exitStatus;
   Machine machine;
   std::string error;
   std::unique_ptr<platform::terminal::TerminalHost> host =

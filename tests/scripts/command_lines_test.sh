@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Every program of build/bin answers --help and --version on standard output with status 0,
+# refuses an option it does not know with status 2, and ends with status 1 and a message when
+# its output cannot be written (a full disk, /dev/full), the tools' own output included.
+#   command_lines_test.sh BIN_FOLDER SOURCE_ROOT
+set -uo pipefail
+bin=$1
+root=$2
+if [ ! -c /dev/full ]; then
+  echo "SKIP: /dev/full is not the full device here"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# expect STATUS STDOUT STDERR_PART COMMAND...: run with standard output to STDOUT, then check
+# the status and a part of what was said on standard error.
+expect() {
+  local status=$1 output=$2 said=$3
+  shift 3
+  "$@" >"$output" 2>"$work/err" </dev/null
+  local got=$?
+  [ "$got" -eq "$status" ] || fail "$* ended with $got, not $status: $(cat "$work/err")"
+  grep -qF -- "$said" "$work/err" || fail "$* did not say '$said': $(cat "$work/err")"
+}
+
+for program in qorvapp fliview flidump kitgen make_play_dat screenshot capture_qorvapp terminal_probe; do
+  run=$bin/$program
+  help=$("$run" --help </dev/null) || fail "$program --help ended with $?"
+  [[ $help == "usage: $program"* && $help == *--version* ]] || fail "$program --help printed: $help"
+  [[ $("$run" --version </dev/null) =~ ^$program\ \(QOrV\ kit\)\ [0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+    fail "$program --version"
+  expect 1 /dev/full "$program: cannot write the output: No space left on device" "$run" --help
+  expect 1 /dev/full "$program: cannot write the output" "$run" --version
+  # fliview's other arguments are its files'.
+  if [ "$program" != fliview ]; then
+    expect 2 "$work/out" "usage: $program" "$run" --no-such-option
+    [ ! -s "$work/out" ] || fail "$program wrote its usage error on standard output"
+  fi
+done
+
+expect 2 "$work/out" "usage: flidump" "$bin/flidump" "$root/kit/play.dat" "$root/kit/bars.fli"
+for mode in "" --raw "--loops 1"; do
+  # shellcheck disable=SC2086 # the mode is zero, one or two words
+  expect 1 /dev/full "flidump: cannot write the output: No space left on device" \
+    "$bin/flidump" $mode "$root/kit/play.dat"
+done
+expect 1 /dev/full "make_play_dat: cannot write the output: No space left on device" \
+  "$bin/make_play_dat" "$work"
+# Through a link: the PNG library removes a picture it could not finish, and as root the
+# device itself would go.
+ln -s /dev/full "$work/full.png"
+expect 1 "$work/out" "full.png: No space left on device" \
+  "$bin/screenshot" --ans "$root/kit/qorvstrt.ans" "$work/full.png"
+[ -c /dev/full ] || fail "the full device was removed"
+
+[ "$failures" -eq 0 ] && echo "command lines: all programs answer alike"
+exit $((failures > 0))
