@@ -70,10 +70,15 @@ class FliviewEndToEnd : public testing::FliviewRun {
     return FindWindow(display_->name(), kTitle);
   }
 
+  // Focuses the window, then types as a keyboard does (XTEST): a key whose press closes the
+  // window leaves its release to whatever has the focus next. Sent to the window itself, the
+  // release would find the window gone and xdotool would fail with BadWindow.
   void SendToWindow(const std::string& keys) {
-    const std::string command = "DISPLAY='" + display_->name() + "' xdotool search --onlyvisible --name '^" +
-                                kTitle + "$' windowfocus --sync key " + keys;
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string display = "DISPLAY='" + display_->name() + "' ";
+    const std::string focus =
+        display + "xdotool search --onlyvisible --name '^" + kTitle + "$' windowfocus --sync";
+    ASSERT_EQ(std::system(focus.c_str()), 0);
+    ASSERT_EQ(std::system((display + "xdotool key " + keys).c_str()), 0);
   }
 
   std::optional<VirtualDisplay> display_ = VirtualDisplay::Start();
