@@ -27,15 +27,14 @@ void PresentChangedPicture(benchmark::State& state) {
   platform::Vga vga;
   vga.SetGraphicsAvailable(true);
   vga.SetMode(platform::kGraphicsMode);
-  for (int i = 0; i < platform::kPictureBytes; ++i)
-    vga.picture()[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
+  auto& picture = vga.EditPicture();
+  for (int i = 0; i < platform::kPictureBytes; ++i) picture[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
   platform::Keyboard keyboard;
   window->Present(vga);
   window->PumpEvents(keyboard);
   int frame = 0;
   for (auto _ : state) {
-    vga.picture()[(frame++ * 977) % platform::kPictureBytes] ^= 0x55;
-    vga.MarkPictureChanged();
+    vga.EditPicture()[(frame++ * 977) % platform::kPictureBytes] ^= 0x55;
     window->Present(vga);
   }
   state.counters["draws"] = window->drawCount();

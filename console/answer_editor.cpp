@@ -142,7 +142,7 @@ EditResult EditLine(ConsoleState& console, EditState& state) {
 
 // "*Break*" at the end of the line, then the end of the failure report without its message.
 [[noreturn]] void BreakReading(ConsoleState& console) {
-  SetHardwareCursorVisible(console, false);
+  HideHardwareCursor(console);
   for (char c : std::string_view("*Break*")) PutGlyph(console, static_cast<std::uint8_t>(c));
   EndRunAfterReport(console);
 }
@@ -161,7 +161,7 @@ void ReadAnswer(ConsoleState& console, std::string& answer, Where where) {
       EditState state;
       if (EditLine(console, state) == EditResult::Broke) BreakReading(console);
       LineEnd(console);
-      SetHardwareCursorVisible(console, false);
+      HideHardwareCursor(console);
       AnswerResult result = ApplyAnswerRules(state.line);
       if (result.accepted) {
         answer = std::move(result.answer);

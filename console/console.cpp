@@ -24,7 +24,7 @@ ConsoleState::ConsoleState(platform::Machine& machineIn, platform::Host& hostIn,
       environment(std::move(environmentIn)),
       streams(streamsIn),
       startCursor(machineIn.screen.cursor()) {
-  SetHardwareCursorVisible(*this, false);
+  HideHardwareCursor(*this);
 }
 
 Viewport ViewportOf(const ConsoleState& console) { return {console.viewportTop, console.viewportBottom}; }
@@ -67,9 +67,9 @@ void TakeHardwareCursorPosition(ConsoleState& console) {
   SetCursor(console, {cursor.row, cursor.column});
 }
 
-void SetHardwareCursorVisible(ConsoleState& console, bool visible) {
+void HideHardwareCursor(ConsoleState& console) {
   platform::HardwareCursor cursor = console.machine.screen.cursor();
-  cursor.visible = visible;
+  cursor.visible = false;
   console.machine.screen.SetCursor(cursor);
 }
 

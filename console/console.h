@@ -18,7 +18,8 @@
 namespace console {
 
 // The call site of a console operation, which the failure report prints as its address: what
-// std::source_location gives, made here because not every compiler of the kit offers that yet.
+// std::source_location gives, made here from the builtins because Debian 12's clang 14 lacks
+// the __builtin_source_location that libstdc++'s std::source_location needs.
 struct Where {
   const char* sourceFile = "";
   std::uint_least32_t sourceLine = 0;

@@ -25,7 +25,7 @@ void PutGlyph(ConsoleState& console, std::uint8_t code);
 // The hardware cursor moved to the console cursor (column 80 in the row-full state) and back.
 void PlaceHardwareCursor(ConsoleState& console);
 void TakeHardwareCursorPosition(ConsoleState& console);
-void SetHardwareCursorVisible(ConsoleState& console, bool visible);
+void HideHardwareCursor(ConsoleState& console);
 
 // One wait for input when a poll found none, counted so that the mouse poll knows of it.
 void AwaitIdleInput(ConsoleState& console);

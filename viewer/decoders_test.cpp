@@ -21,7 +21,8 @@ using testing::LineDeltaPayload;
 // Decodes one frame record (its 16-byte header and body) onto the display's screen.
 void Decode(EngineRig& rig, const Bytes& record, PaletteFlag flag = PaletteFlag::Clear) {
   const FrameHeader header = ParseFrameHeader(std::span<const std::uint8_t, 16>(record.data(), 16));
-  DecodeFrame(rig.engine.hardware, rig.engine.displayScreen, header, std::span(record).subspan(16), flag);
+  Screen screen = DisplayScreen(rig.engine);
+  DecodeFrame(rig.engine.hardware, screen, header, std::span(record).subspan(16), flag);
 }
 
 // What Changed says of pixels [from, to) all of `value`.
@@ -141,7 +142,7 @@ TEST(DecodeByteRun, FillsRowsWithRunsAndLiterals) {
   payload.insert(payload.end(), {127, 200});
   payload.insert(payload.end(), {0});              // row 1: no packets
   payload.insert(payload.end(), {2, 0, 9, 2, 7});  // row 2: size 0 writes nothing, then 7 7
-  DecodeByteRun(payload, rig.engine.displayScreen.pixels, 3);
+  DecodeByteRun(payload, DisplayScreen(rig.engine).pixels, 3);
   for (int x = 0; x < 128; ++x) ASSERT_EQ(rig.Pixel(x, 0), x + 1) << x;
   for (int x = 128; x < 255; ++x) ASSERT_EQ(rig.Pixel(x, 0), 200) << x;
   EXPECT_EQ(rig.Pixel(255, 0), 0);
@@ -153,11 +154,12 @@ TEST(DecodeByteRun, FillsRowsWithRunsAndLiterals) {
 
 TEST(DecodeByteRun, WholePicturesAndWritesPastItsEnd) {
   EngineRig rig;
-  DecodeFrame(rig.engine.hardware, rig.engine.displayScreen, FrameHeader{.chunks = 1},
+  Screen screen = DisplayScreen(rig.engine);
+  DecodeFrame(rig.engine.hardware, screen, FrameHeader{.chunks = 1},
               ChunkBytes(kFliBrun, testing::SolidByteRunPayload(4)), PaletteFlag::Clear);
   EXPECT_EQ(Changed(rig, 4), "");
   // A screen of 300 lines reads on past row 199 but writes nothing past the picture.
-  Screen tall = rig.engine.displayScreen;
+  Screen tall = screen;
   tall.height = 300;
   Bytes payload = testing::SolidByteRunPayload(5);
   for (int row = 200; row < 300; ++row) payload.insert(payload.end(), {1, 127, 6});
@@ -169,7 +171,7 @@ TEST(DecodeByteRun, WholePicturesAndWritesPastItsEnd) {
 
 TEST(DecodeFrame, AppliesChunksInOrderAndPassesOverOthersBySize) {
   EngineRig rig;
-  rig.machine.vga.picture().fill(3);
+  rig.machine.vga.EditPicture().fill(3);
   Decode(rig,
          FrameBytes({ChunkBytes(kFliBlack, {}), ChunkBytes(14, Bytes(40, 0xEE)), ChunkBytes(99, {1, 2, 3}),
                      ChunkBytes(kFliLc, LineDeltaPayload(0, 1, {1, 0, 1, 8}))}));

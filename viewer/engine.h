@@ -1,6 +1,5 @@
 // What one run of the viewer works on, owned by its program entry: the hardware services and
-// the display's screen, whose pixels are the VGA picture and whose colour map is the program's
-// one ColorMap (starting as the default palette).
+// the program's one ColorMap (starting as the default palette).
 #pragma once
 
 #include "viewer/decoders.h"
@@ -10,14 +9,18 @@ namespace viewer {
 
 struct Engine {
   Engine(platform::Machine& machine, platform::Host& host, platform::dos::FileServices& files)
-      : hardware{.machine = machine, .host = host, .files = files},
-        displayScreen{.pixels = machine.vga.picture(), .colorMap = colorMap} {}
+      : hardware{.machine = machine, .host = host, .files = files} {}
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
   Hardware hardware;
   ColorMap colorMap = DefaultColorMap();
-  Screen displayScreen;
 };
+
+// The display's screen, to decode onto: the VGA picture, taken for writing so that hosts
+// redraw it, and the program's colour map.
+inline Screen DisplayScreen(Engine& engine) {
+  return {.pixels = engine.hardware.machine.vga.EditPicture(), .colorMap = engine.colorMap};
+}
 
 }  // namespace viewer

@@ -26,15 +26,11 @@ bool GoOn(Playback& play) {
   return play.callback(play.frameNumber, play.header.frameCount, play.loopCount) != 0;
 }
 
-// The fine clock, with times of the play moved along when the clock was reset, so a wait
-// across midnight ends on time.
+// The fine clock, with the wait's target moved along when the clock was reset, so a wait
+// across midnight ends on time. The last time needs no move: the wait ends by setting it.
 std::int32_t ReadPlayClock(Playback& play, std::int32_t& target) {
   const std::int32_t reading = ReadFineClock(play.engine.hardware);
-  if (reading < play.lastReading - kClockResetUnits) {
-    const std::int32_t shift = play.lastReading - reading;
-    play.lastTime -= shift;
-    target -= shift;
-  }
+  if (reading < play.lastReading - kClockResetUnits) target -= play.lastReading - reading;
   play.lastReading = reading;
   return reading;
 }

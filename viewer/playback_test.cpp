@@ -21,8 +21,11 @@ Nanoseconds Units(double units) {
   return Nanoseconds{static_cast<std::int64_t>(units * 256 * 1e9 / platform::kTimerInputHz)};
 }
 
+enum class RingFrame { With, Without };
+
 // Frames 1..N that each set pixel (0, 0) to their number, then the ring frame back to 1.
-Bytes Animation(std::int16_t frames, std::int16_t speed, bool ringFrame = true, Bytes first = {}) {
+Bytes Animation(std::int16_t frames, std::int16_t speed, RingFrame ringFrame = RingFrame::With,
+                Bytes first = {}) {
   Bytes file = testing::FliHeaderBytes(frames, speed);
   const Bytes one = first.empty() ? testing::PixelFrame(0, 0, 1) : first;
   file.insert(file.end(), one.begin(), one.end());
@@ -30,7 +33,7 @@ Bytes Animation(std::int16_t frames, std::int16_t speed, bool ringFrame = true, 
     const Bytes frame = testing::PixelFrame(0, 0, static_cast<std::uint8_t>(k));
     file.insert(file.end(), frame.begin(), frame.end());
   }
-  if (ringFrame) {
+  if (ringFrame == RingFrame::With) {
     const Bytes ring = testing::PixelFrame(0, 0, 1);
     file.insert(file.end(), ring.begin(), ring.end());
   }
@@ -140,7 +143,7 @@ TEST(PlayOnce, ShowsFramesOneToNOnceAndNeverReadsTheRingFrame) {
     EngineRig rig;
     Recorder recorder{rig, ContinueFirstPass};
     // No ring frame in the file: reading it would fail.
-    const std::string name = rig.Write("a.fli", Animation(frames, 2, false));
+    const std::string name = rig.Write("a.fli", Animation(frames, 2, RingFrame::Without));
     ASSERT_EQ(PlayAnimation(rig.engine, name, -1, recorder.Callback()), FliOk);
     std::vector<std::int16_t> slots;
     for (const Call& call : recorder.Slots()) {
@@ -213,9 +216,9 @@ TEST(PlayUntilKey, AKeyOfCodeZeroDoesNotStopPlaybackNorHideTheKeysBehindIt) {
 TEST(PlayUntilKey, AFileWithNoFramesStillStopsAtAKey) {
   EngineRig rig;
   rig.host.At(std::chrono::milliseconds(50)).Press(platform::keys::kEnter);
-  EXPECT_EQ(
-      PlayUntilKey(rig.engine, rig.Write("a.fli", Animation(0, 5, false, testing::PixelFrame(0, 0, 7)))),
-      FliOk);
+  EXPECT_EQ(PlayUntilKey(rig.engine, rig.Write("a.fli", Animation(0, 5, RingFrame::Without,
+                                                                  testing::PixelFrame(0, 0, 7)))),
+            FliOk);
   EXPECT_EQ(rig.Pixel(0, 0), 7) << "the first record is still shown";
   EXPECT_LT(rig.Now(), std::chrono::milliseconds(50) + platform::kIdlePollWait);
 }
@@ -228,8 +231,8 @@ TEST(PlayAnimation, FailuresCloseTheFileAndComeBackAsTheirStatus) {
   };
   const Bytes damaged = testing::FrameBytes({}, 0, -1, 0x1234);
   const std::vector<Case> cases = {
-      {"damaged first frame", Animation(3, 5, true, damaged), FliErrDamaged},
-      {"no ring frame", Animation(3, 1, false), FliErrTruncated},
+      {"damaged first frame", Animation(3, 5, RingFrame::With, damaged), FliErrDamaged},
+      {"no ring frame", Animation(3, 1, RingFrame::Without), FliErrTruncated},
       {"not an FLI file", Bytes(300, 0), FliErrWrongType},
   };
   for (const Case& c : cases) {

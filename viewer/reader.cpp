@@ -29,12 +29,13 @@ std::int16_t OpenAnimation(Hardware& hardware, const std::string& name, FliHeade
   const FileHandle handle = OpenReadOnly(hardware, name);
   if (handle == 0) return FliErrNotFound;
   std::array<std::uint8_t, kFliHeaderBytes> bytes{};
-  if (ReadInPieces(hardware, handle, bytes) != std::int32_t{kFliHeaderBytes} ||
-      ParseFliHeader(bytes).magic != kFliMagic) {
+  const bool whole = ReadInPieces(hardware, handle, bytes) == std::int32_t{kFliHeaderBytes};
+  const FliHeader parsed = ParseFliHeader(bytes);
+  if (!whole || parsed.magic != kFliMagic) {
     CloseFile(hardware, handle);
     return FliErrWrongType;
   }
-  header = ParseFliHeader(bytes);
+  header = parsed;
   return static_cast<std::int16_t>(handle);
 }
 
@@ -50,11 +51,9 @@ FliStatus ReadFrame(Hardware& hardware, FileHandle handle, Screen& screen, Palet
 }
 
 FliStatus ReadNextFrame(Engine& engine, FileHandle handle) {
-  const FliStatus status = ReadFrame(engine.hardware, handle, engine.displayScreen, PaletteFlag::Set);
-  if (status == FliOk) {
-    engine.hardware.machine.vga.MarkPictureChanged();
-    engine.hardware.host.Present();
-  }
+  Screen screen = DisplayScreen(engine);
+  const FliStatus status = ReadFrame(engine.hardware, handle, screen, PaletteFlag::Set);
+  if (status == FliOk) engine.hardware.host.Present();
   return status;
 }
 

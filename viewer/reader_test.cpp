@@ -95,9 +95,9 @@ TEST(ReadFrame, GivesEachStatusWhereTheRecordCallsForIt) {
     const std::int16_t handle = OpenAnimation(
         rig.engine.hardware, rig.Write("a.fli", Concat({FliHeaderBytes(1, 5), c.records})), header);
     ASSERT_GT(handle, 0);
-    rig.machine.vga.picture().fill(3);
-    EXPECT_EQ(ReadFrame(rig.engine.hardware, handle, rig.engine.displayScreen, PaletteFlag::Clear), c.status)
-        << c.what;
+    rig.machine.vga.EditPicture().fill(3);
+    Screen screen = DisplayScreen(rig.engine);
+    EXPECT_EQ(ReadFrame(rig.engine.hardware, handle, screen, PaletteFlag::Clear), c.status) << c.what;
     EXPECT_EQ(rig.Pixel(0, 0), c.decoded ? 9 : 3) << c.what;
     if (c.status == FliOk) {
       EXPECT_EQ(TellFile(rig.engine.hardware, handle), std::int32_t(128 + c.records.size())) << c.what;

@@ -29,7 +29,7 @@ bool DirectoryOfNameExists(const std::string& name) {
 // A read or write refused on a handle of ours: the file was opened for the other direction,
 // which DOS reported as access denied.
 DosError TransferError(int error) {
-  return error == EBADF ? DosError::AccessDenied : ErrorFromErrno(error, false);
+  return error == EBADF ? DosError::AccessDenied : ErrorFromErrno(error, FailedCall::Other);
 }
 
 bool IsDirectory(int fd) {
@@ -68,7 +68,8 @@ TransferResult ReadFully(int fd, std::span<std::uint8_t> destination) {
 
 }  // namespace
 
-DosError ErrorFromErrno(int error, bool creating) {
+DosError ErrorFromErrno(int error, FailedCall call) {
+  const bool creating = call == FailedCall::Create;
   switch (error) {
     case 0: return DosError::None;
     case ENOENT: return creating ? DosError::PathNotFound : DosError::FileNotFound;
@@ -103,12 +104,12 @@ FileServices::~FileServices() {
 OpenResult FileServices::OpenForWriting(const std::string& name) {
   const int fd = open(name.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT && !DirectoryOfNameExists(name)) return {0, DosError::PathNotFound};
-  return Adopt(fd, false);
+  return Adopt(fd, FailedCall::Other);
 }
 
 OpenResult FileServices::Create(const std::string& name) {
   const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return Adopt(fd, true);
+  return Adopt(fd, FailedCall::Create);
 }
 
 OpenResult FileServices::OpenReadOnly(const std::string& name) {
@@ -119,11 +120,11 @@ OpenResult FileServices::OpenReadOnly(const std::string& name) {
     close(fd);
     return {0, DosError::AccessDenied};
   }
-  return Adopt(fd, false, fd >= 0 ? ReadAheadFor(fd) : 0);
+  return Adopt(fd, FailedCall::Other, fd >= 0 ? ReadAheadFor(fd) : 0);
 }
 
-OpenResult FileServices::Adopt(int fd, bool creating, std::size_t readAhead) {
-  if (fd < 0) return {0, ErrorFromErrno(errno, creating)};
+OpenResult FileServices::Adopt(int fd, FailedCall call, std::size_t readAhead) {
+  if (fd < 0) return {0, ErrorFromErrno(errno, call)};
   for (int handle = kFirstFileHandle; handle < kMaxHandles; ++handle) {
     if (files_[handle].fd < 0) {
       files_[handle] = {.fd = fd, .ahead = std::vector<std::uint8_t>(readAhead)};
@@ -192,7 +193,7 @@ SeekResult FileServices::Seek(FileHandle handle, std::int64_t offset, SeekOrigin
   if (!file->ahead.empty()) return SeekAhead(*file, offset, origin);
   static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   const off_t position = lseek(file->fd, static_cast<off_t>(offset), kWhence[static_cast<int>(origin)]);
-  if (position < 0) return {0, ErrorFromErrno(errno, false)};
+  if (position < 0) return {0, ErrorFromErrno(errno, FailedCall::Other)};
   return {static_cast<std::int64_t>(position), DosError::None};
 }
 
@@ -203,7 +204,7 @@ SeekResult FileServices::SeekAhead(OpenFile& file, std::int64_t offset, SeekOrig
   const std::int64_t current = aheadStart + static_cast<std::int64_t>(file.at);
   std::int64_t target = offset;
   if (origin == SeekOrigin::Current && __builtin_add_overflow(current, offset, &target)) {
-    return {0, ErrorFromErrno(EOVERFLOW, false)};
+    return {0, ErrorFromErrno(EOVERFLOW, FailedCall::Other)};
   }
   if (origin != SeekOrigin::End && target >= aheadStart && target <= file.fdPosition) {
     file.at = static_cast<std::size_t>(target - aheadStart);
@@ -211,7 +212,7 @@ SeekResult FileServices::SeekAhead(OpenFile& file, std::int64_t offset, SeekOrig
   }
   const off_t position = origin == SeekOrigin::End ? lseek(file.fd, static_cast<off_t>(offset), SEEK_END)
                                                    : lseek(file.fd, static_cast<off_t>(target), SEEK_SET);
-  if (position < 0) return {0, ErrorFromErrno(errno, false)};
+  if (position < 0) return {0, ErrorFromErrno(errno, FailedCall::Other)};
   file.at = file.end = 0;
   file.fdPosition = position;
   return {static_cast<std::int64_t>(position), DosError::None};
@@ -221,7 +222,7 @@ DosError FileServices::Truncate(FileHandle handle) {
   OpenFile* file = FileOf(handle);
   if (file == nullptr) return DosError::InvalidHandle;
   while (ftruncate(file->fd, 0) != 0) {
-    if (errno != EINTR) return ErrorFromErrno(errno, false);
+    if (errno != EINTR) return ErrorFromErrno(errno, FailedCall::Other);
   }
   return DosError::None;
 }
@@ -232,7 +233,7 @@ DosError FileServices::Close(FileHandle handle) {
   const int fd = file->fd;
   *file = {};
   // The descriptor is gone whatever close reports; a failure here is a late write error.
-  if (close(fd) != 0 && errno != EINTR) return ErrorFromErrno(errno, false);
+  if (close(fd) != 0 && errno != EINTR) return ErrorFromErrno(errno, FailedCall::Other);
   return DosError::None;
 }
 

@@ -28,8 +28,11 @@ enum class DosError {
   IoError,     // EIO and every other failure
 };
 
-// Maps a POSIX errno from creating or opening (`creating` true) or from other calls.
-DosError ErrorFromErrno(int error, bool creating);
+// The call a POSIX errno came from: DOS's create gave its own kinds for a missing folder
+// (path not found) and a full disk (too many files, as for a full directory).
+enum class FailedCall { Create, Other };
+
+DosError ErrorFromErrno(int error, FailedCall call);
 
 using FileHandle = int;  // DOS handles are small positive numbers; 0 is standard input
 
@@ -82,7 +85,7 @@ class FileServices {
     std::int64_t fdPosition = 0;
   };
   OpenFile files_[kMaxHandles];
-  OpenResult Adopt(int fd, bool creating, std::size_t readAhead = 0);
+  OpenResult Adopt(int fd, FailedCall call, std::size_t readAhead = 0);
   OpenFile* FileOf(FileHandle handle);
   TransferResult ReadAhead(OpenFile& file, std::span<std::uint8_t> destination);
   SeekResult SeekAhead(OpenFile& file, std::int64_t offset, SeekOrigin origin);

@@ -37,31 +37,38 @@ struct FilesTest : ::testing::Test {
 TEST(ErrorFromErrnoTest, MapsEachErrnoToItsDosKind) {
   struct Case {
     int error;
-    bool creating;
+    FailedCall call;
     DosError expected;
   };
   const std::vector<Case> cases = {
-      {0, false, DosError::None},
-      // clang-format off
-      {ENOENT, false, DosError::FileNotFound},       {ENOENT, true, DosError::PathNotFound},
-      {ENOTDIR, false, DosError::PathNotFound},      {EACCES, true, DosError::AccessDenied},
-      {EPERM, false, DosError::AccessDenied},        {EISDIR, false, DosError::AccessDenied},
-      {ETXTBSY, false, DosError::SharingViolation},  {EAGAIN, false, DosError::SharingViolation},
-      // clang-format on
-      {EMFILE, true, DosError::TooManyFiles},
-      // clang-format off
-      {ENFILE, false, DosError::TooManyFiles},       {ENOSPC, true, DosError::TooManyFiles},
-      {EDQUOT, true, DosError::TooManyFiles},        {ENOSPC, false, DosError::DiskFull},
-      {EDQUOT, false, DosError::DiskFull},           {EFBIG, false, DosError::DiskFull},
-      {EBADF, false, DosError::InvalidHandle},       {EROFS, true, DosError::WriteProtected},
-      {EIO, false, DosError::IoError},               {ENXIO, false, DosError::NoSuchUnit},
-      {ENODEV, true, DosError::NoSuchUnit},          {ENOMEDIUM, false, DosError::NotReady},
-      {EMEDIUMTYPE, true, DosError::UnknownMedia},   {ELOOP, false, DosError::IoError},
-      // clang-format on
+      {0, FailedCall::Other, DosError::None},
+      {ENOENT, FailedCall::Other, DosError::FileNotFound},
+      {ENOENT, FailedCall::Create, DosError::PathNotFound},
+      {ENOTDIR, FailedCall::Other, DosError::PathNotFound},
+      {EACCES, FailedCall::Create, DosError::AccessDenied},
+      {EPERM, FailedCall::Other, DosError::AccessDenied},
+      {EISDIR, FailedCall::Other, DosError::AccessDenied},
+      {ETXTBSY, FailedCall::Other, DosError::SharingViolation},
+      {EAGAIN, FailedCall::Other, DosError::SharingViolation},
+      {EMFILE, FailedCall::Create, DosError::TooManyFiles},
+      {ENFILE, FailedCall::Other, DosError::TooManyFiles},
+      {ENOSPC, FailedCall::Create, DosError::TooManyFiles},
+      {EDQUOT, FailedCall::Create, DosError::TooManyFiles},
+      {ENOSPC, FailedCall::Other, DosError::DiskFull},
+      {EDQUOT, FailedCall::Other, DosError::DiskFull},
+      {EFBIG, FailedCall::Other, DosError::DiskFull},
+      {EBADF, FailedCall::Other, DosError::InvalidHandle},
+      {EROFS, FailedCall::Create, DosError::WriteProtected},
+      {EIO, FailedCall::Other, DosError::IoError},
+      {ENXIO, FailedCall::Other, DosError::NoSuchUnit},
+      {ENODEV, FailedCall::Create, DosError::NoSuchUnit},
+      {ENOMEDIUM, FailedCall::Other, DosError::NotReady},
+      {EMEDIUMTYPE, FailedCall::Create, DosError::UnknownMedia},
+      {ELOOP, FailedCall::Other, DosError::IoError},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ErrorFromErrno(c.error, c.creating), c.expected)
-        << "errno " << c.error << " creating " << c.creating;
+    EXPECT_EQ(ErrorFromErrno(c.error, c.call), c.expected)
+        << "errno " << c.error << (c.call == FailedCall::Create ? " creating" : "");
   }
 }
 

@@ -11,8 +11,10 @@ constexpr std::uint8_t kForeground = 7;
 constexpr std::uint8_t kBackground = 0;
 constexpr int kRowBytes = kPictureWidth * kGlyphSize;
 
-void DrawGlyph(Vga& vga, int row, int column, std::uint8_t code) {
-  std::uint8_t* cell = vga.picture().data() + row * kRowBytes + column * kGlyphSize;
+using Picture = std::array<std::uint8_t, kPictureBytes>;
+
+void DrawGlyph(Picture& picture, int row, int column, std::uint8_t code) {
+  std::uint8_t* cell = picture.data() + row * kRowBytes + column * kGlyphSize;
   for (int line = 0; line < kGlyphSize; ++line) {
     const std::uint8_t bits = kFont8x8[code * kGlyphSize + line];
     for (int x = 0; x < kGlyphSize; ++x) {
@@ -21,32 +23,31 @@ void DrawGlyph(Vga& vga, int row, int column, std::uint8_t code) {
   }
 }
 
-void ScrollUp(Vga& vga) {
-  auto& picture = vga.picture();
+void ScrollUp(Picture& picture) {
   std::copy(picture.begin() + kRowBytes, picture.end(), picture.begin());
   std::fill(picture.end() - kRowBytes, picture.end(), kBackground);
 }
 
-void LineFeed(GraphicsTeletype& teletype, Vga& vga) {
+void LineFeed(GraphicsTeletype& teletype, Picture& picture) {
   if (teletype.row + 1 < kTeletypeRows) {
     ++teletype.row;
   } else {
-    ScrollUp(vga);
+    ScrollUp(picture);
   }
 }
 
-void Put(GraphicsTeletype& teletype, Vga& vga, Speaker& speaker, std::uint8_t byte) {
+void Put(GraphicsTeletype& teletype, Picture& picture, Speaker& speaker, std::uint8_t byte) {
   switch (byte) {
     case '\r': teletype.column = 0; return;
-    case '\n': LineFeed(teletype, vga); return;
+    case '\n': LineFeed(teletype, picture); return;
     case '\b': teletype.column = std::max(0, teletype.column - 1); return;
     case '\a': speaker.Beep(); return;
     default: break;
   }
-  DrawGlyph(vga, teletype.row, teletype.column, byte);
+  DrawGlyph(picture, teletype.row, teletype.column, byte);
   if (++teletype.column == kTeletypeColumns) {
     teletype.column = 0;
-    LineFeed(teletype, vga);
+    LineFeed(teletype, picture);
   }
 }
 
@@ -54,8 +55,8 @@ void Put(GraphicsTeletype& teletype, Vga& vga, Speaker& speaker, std::uint8_t by
 
 void TeletypeWrite(GraphicsTeletype& teletype, Vga& vga, Speaker& speaker, std::string_view bytes) {
   if (teletype.modeVersion != vga.modeVersion()) teletype = {.modeVersion = vga.modeVersion()};
-  for (char byte : bytes) Put(teletype, vga, speaker, static_cast<std::uint8_t>(byte));
-  vga.MarkPictureChanged();
+  Picture& picture = vga.EditPicture();
+  for (char byte : bytes) Put(teletype, picture, speaker, static_cast<std::uint8_t>(byte));
 }
 
 }  // namespace platform

@@ -45,10 +45,12 @@ class Vga {
   // A mode set clears the picture and loads the default palette, as the BIOS did.
   void SetMode(std::uint8_t mode);
 
-  std::array<std::uint8_t, kPictureBytes>& picture() { return picture_; }
   const std::array<std::uint8_t, kPictureBytes>& picture() const { return picture_; }
-  // Writers of the picture raise this so hosts know to redraw.
-  void MarkPictureChanged() { ++pictureVersion_; }
+  // The picture to write into. Taking it raises the change mark, so hosts redraw.
+  std::array<std::uint8_t, kPictureBytes>& EditPicture() {
+    ++pictureVersion_;
+    return picture_;
+  }
   std::uint64_t pictureVersion() const { return pictureVersion_; }
   std::uint64_t modeVersion() const { return modeVersion_; }
 

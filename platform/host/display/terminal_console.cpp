@@ -39,9 +39,8 @@ void TerminalConsole::Write(std::string_view bytes) {
 
 void TerminalConsole::Clear() {
   if (machine_.vga.mode() != kGraphicsMode) return terminal_.ClearTerminal();
-  machine_.vga.picture().fill(0);
+  machine_.vga.EditPicture().fill(0);
   teletype_ = {.modeVersion = machine_.vga.modeVersion()};
-  machine_.vga.MarkPictureChanged();
   host_.Present();
 }
 

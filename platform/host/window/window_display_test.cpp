@@ -66,14 +66,14 @@ TEST_F(WindowDisplayTest, ShowsOnlyInModeThirteen) {
 TEST_F(WindowDisplayTest, DrawsThePictureInTheDacColoursScaledToFourByThree) {
   vga_.SetMode(kGraphicsMode);
   // Left half colour 1, right half colour 2; the bottom row colour 3.
+  auto& picture = vga_.EditPicture();
   for (int y = 0; y < kPictureHeight; ++y) {
     for (int x = 0; x < kPictureWidth; ++x) {
-      vga_.picture()[y * kPictureWidth + x] = static_cast<std::uint8_t>(y == kPictureHeight - 1 ? 3
-                                                                        : x < 160               ? 1
-                                                                                                : 2);
+      picture[y * kPictureWidth + x] = static_cast<std::uint8_t>(y == kPictureHeight - 1 ? 3
+                                                                 : x < 160               ? 1
+                                                                                         : 2);
     }
   }
-  vga_.MarkPictureChanged();
   vga_.dac.WriteIndex(1);
   for (int v : {63, 0, 0, 0, 32, 63, 21, 21, 21}) vga_.dac.WriteData(static_cast<std::uint8_t>(v));
   window_->Present(vga_);
@@ -93,8 +93,7 @@ TEST_F(WindowDisplayTest, DrawsThePictureInTheDacColoursScaledToFourByThree) {
 
 TEST_F(WindowDisplayTest, AResizedWindowKeepsTheShapeWithBlackBars) {
   vga_.SetMode(kGraphicsMode);
-  vga_.picture().fill(15);  // white in the default palette
-  vga_.MarkPictureChanged();
+  vga_.EditPicture().fill(15);  // white in the default palette
   window_->Present(vga_);
   ASSERT_TRUE(Mapped(true).has_value());
   const std::string command = "DISPLAY='" + name() + "' xdotool search --onlyvisible --name '^" + kTitle +
@@ -130,7 +129,7 @@ TEST_F(WindowDisplayTest, DrawsAgainOnlyWhenSomethingChanged) {
   vga_.dac.WriteData(1);
   window_->Present(vga_);
   EXPECT_EQ(window_->drawCount(), drawn + 1);
-  vga_.MarkPictureChanged();
+  vga_.EditPicture();  // a writer took the picture
   window_->Present(vga_);
   EXPECT_EQ(window_->drawCount(), drawn + 2);
 }
