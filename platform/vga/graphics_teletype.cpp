@@ -59,4 +59,9 @@ void TeletypeWrite(GraphicsTeletype& teletype, Vga& vga, Speaker& speaker, std::
   for (char byte : bytes) Put(teletype, picture, speaker, static_cast<std::uint8_t>(byte));
 }
 
+void TeletypeClear(GraphicsTeletype& teletype, Vga& vga) {
+  vga.EditPicture().fill(kBackground);
+  teletype = {.modeVersion = vga.modeVersion()};
+}
+
 }  // namespace platform

@@ -22,5 +22,7 @@ struct GraphicsTeletype {
 };
 
 void TeletypeWrite(GraphicsTeletype& teletype, Vga& vga, Speaker& speaker, std::string_view bytes);
+// What cls did in mode 13h: the picture in the background colour, the cursor home.
+void TeletypeClear(GraphicsTeletype& teletype, Vga& vga);
 
 }  // namespace platform

@@ -39,8 +39,7 @@ void TerminalConsole::Write(std::string_view bytes) {
 
 void TerminalConsole::Clear() {
   if (machine_.vga.mode() != kGraphicsMode) return terminal_.ClearTerminal();
-  machine_.vga.EditPicture().fill(0);
-  teletype_ = {.modeVersion = machine_.vga.modeVersion()};
+  TeletypeClear(teletype_, machine_.vga);
   host_.Present();
 }
 
