@@ -1,6 +1,7 @@
 #include "viewer/decoders.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "viewer/little_endian.h"
 
@@ -36,18 +37,58 @@ bool TakeBytes(Cursor& cursor, std::size_t count, std::span<const std::uint8_t>&
   return true;
 }
 
-// Pixel writes at a position that may lie outside the picture: only what falls inside lands.
-void FillRun(Pixels pixels, std::int64_t position, std::size_t count, std::uint8_t value) {
-  const std::int64_t begin = std::clamp<std::int64_t>(position, 0, kPictureBytes);
-  const std::int64_t end = std::clamp<std::int64_t>(position + std::int64_t(count), 0, kPictureBytes);
-  if (begin < end) std::fill(pixels.begin() + begin, pixels.begin() + end, value);
+// Runs in a picture are short and a colour packet holds at most 768 bytes: moved in 32-byte
+// steps and ended by one overlapping move of a fixed size, they stay inline, where a library
+// call or a string instruction costs more than the move itself.
+template <std::size_t kSize>
+void MoveEnds(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+  std::memcpy(to, from, kSize);
+  std::memcpy(to + count - kSize, from + count - kSize, kSize);
 }
 
-void CopyRun(Pixels pixels, std::int64_t position, std::span<const std::uint8_t> bytes) {
+[[gnu::always_inline]] inline void CopyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+  if (count > 32) {
+    for (std::size_t at = 0; count - at > 32; at += 32) std::memcpy(to + at, from + at, 32);
+    std::memcpy(to + count - 32, from + count - 32, 32);
+  } else if (count >= 16) {
+    MoveEnds<16>(to, from, count);
+  } else if (count >= 8) {
+    MoveEnds<8>(to, from, count);
+  } else if (count >= 4) {
+    MoveEnds<4>(to, from, count);
+  } else if (count >= 2) {
+    MoveEnds<2>(to, from, count);
+  } else if (count == 1) {
+    *to = *from;
+  }
+}
+
+[[gnu::always_inline]] inline void FillBytes(std::uint8_t* to, std::uint8_t value, std::size_t count) {
+  if (count > 32) {
+    std::memset(to, value, count);
+    return;
+  }
+  std::uint8_t pattern[32];
+  std::memset(pattern, value, sizeof pattern);
+  CopyBytes(to, pattern, count);
+}
+
+// Pixel writes at a position that may lie outside the picture: only what falls inside lands.
+[[gnu::always_inline]] inline void FillRun(Pixels pixels, std::int64_t position, std::size_t count,
+                                           std::uint8_t value) {
+  const std::int64_t begin = std::clamp<std::int64_t>(position, 0, kPictureBytes);
+  const std::int64_t end = std::clamp<std::int64_t>(position + std::int64_t(count), 0, kPictureBytes);
+  if (begin < end) FillBytes(pixels.data() + begin, value, static_cast<std::size_t>(end - begin));
+}
+
+[[gnu::always_inline]] inline void CopyRun(Pixels pixels, std::int64_t position,
+                                           std::span<const std::uint8_t> bytes) {
   const std::int64_t begin = std::clamp<std::int64_t>(position, 0, kPictureBytes);
   const std::int64_t end = std::clamp<std::int64_t>(position + std::int64_t(bytes.size()), 0, kPictureBytes);
-  if (begin < end)
-    std::copy(bytes.begin() + (begin - position), bytes.begin() + (end - position), pixels.begin() + begin);
+  if (begin < end) {
+    CopyBytes(pixels.data() + begin, bytes.data() + (begin - position),
+              static_cast<std::size_t>(end - begin));
+  }
 }
 
 // One colour packet: the skip and the count, 0 meaning 256.
@@ -64,9 +105,10 @@ bool TakePacket(Cursor& cursor, std::size_t& skip, std::span<const std::uint8_t>
   return whole == count;
 }
 
-// Walks the colour packets, calling `apply(index, rgb)` for every complete colour.
+// Walks the colour packets, calling `apply(first index, colours)` for each packet's complete
+// colours, three bytes each.
 template <class Apply>
-void ForEachColor(std::span<const std::uint8_t> payload, Apply apply) {
+void ForEachPacket(std::span<const std::uint8_t> payload, Apply apply) {
   Cursor cursor{payload};
   std::uint16_t packets = 0;
   if (!TakeWord(cursor, packets)) return;
@@ -76,7 +118,8 @@ void ForEachColor(std::span<const std::uint8_t> payload, Apply apply) {
     std::span<const std::uint8_t> colors;
     const bool whole = TakePacket(cursor, skip, colors);
     index += skip;
-    for (std::size_t c = 0; c < colors.size(); c += 3) apply(index++, colors.subspan(c, 3));
+    apply(index, colors);
+    index += colors.size() / 3;
     if (!whole) return;
   }
 }
@@ -185,15 +228,15 @@ void DecodeFrame(Hardware& hardware, Screen& screen, const FrameHeader& header,
 
 void SendColors(platform::Dac& dac, std::span<const std::uint8_t> payload) {
   // Only the low 8 bits of the index reach port 3C8h.
-  ForEachColor(payload, [&dac](std::size_t index, std::span<const std::uint8_t> rgb) {
-    dac.WriteIndex(static_cast<std::uint8_t>(index));
-    for (std::uint8_t value : rgb) dac.WriteData(value);
+  ForEachPacket(payload, [&dac](std::size_t index, std::span<const std::uint8_t> colors) {
+    dac.WriteColors(static_cast<std::uint8_t>(index), colors);
   });
 }
 
 void StoreColors(std::span<const std::uint8_t> payload, std::span<std::uint8_t, kColorMapBytes> colorMap) {
-  ForEachColor(payload, [colorMap](std::size_t index, std::span<const std::uint8_t> rgb) {
-    if (index < 256) std::copy(rgb.begin(), rgb.end(), colorMap.begin() + index * 3);
+  ForEachPacket(payload, [colorMap](std::size_t index, std::span<const std::uint8_t> colors) {
+    const std::size_t stored = std::min(colors.size(), kColorMapBytes - std::min(index * 3, kColorMapBytes));
+    if (stored > 0) CopyBytes(colorMap.data() + index * 3, colors.data(), stored);
   });
 }
 

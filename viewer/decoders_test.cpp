@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/vga/retrace.h"
@@ -132,6 +133,35 @@ TEST(DecodeLineDelta, ChangesOnlyThePixelsItsPacketsName) {
     EngineRig rig;
     Decode(rig, FrameBytes({ChunkBytes(kFliLc, c.payload)}));
     EXPECT_EQ(Changed(rig), c.changed) << c.what;
+  }
+}
+
+// Every run length of both kinds, inside the picture and cut by its end: each writes exactly
+// its own pixels, however the run is moved.
+TEST(DecodeLineDelta, RunsOfEveryLengthWriteExactlyTheirPixels) {
+  for (int length = 1; length <= 128; ++length) {
+    for (const bool literal : {false, true}) {
+      if (literal && length > 127) continue;  // sizes of 128 and up are repeated bytes
+      Bytes run = {static_cast<std::uint8_t>(literal ? length : -length)};
+      for (int i = 0; i < (literal ? length : 1); ++i) run.push_back(static_cast<std::uint8_t>(i + 9));
+      const int inside = (length + 1) / 2;  // of the cut run, what lands before the end
+      Bytes row = {1, 3};
+      row.insert(row.end(), run.begin(), run.end());
+      Bytes lastRow = {2, 255, 0, static_cast<std::uint8_t>(65 - inside)};  // to 64,000 - inside
+      lastRow.insert(lastRow.end(), run.begin(), run.end());
+      for (const auto& [payload, from, count] :
+           {std::tuple{LineDeltaPayload(0, 1, row), 3, length},
+            std::tuple{LineDeltaPayload(199, 1, lastRow), 64'000 - inside, inside}}) {
+        EngineRig rig;
+        Decode(rig, FrameBytes({ChunkBytes(kFliLc, payload)}));
+        std::string expected;
+        for (int i = 0; i < count; ++i) {
+          expected += std::to_string(from + i) + "=" + std::to_string(literal ? i + 9 : 9) + " ";
+        }
+        ASSERT_EQ(Changed(rig), expected)
+            << "length " << length << (literal ? " literal" : " run") << " from " << from;
+      }
+    }
   }
 }
 

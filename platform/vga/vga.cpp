@@ -20,6 +20,18 @@ void Dac::WriteData(std::uint8_t value) {
   ++version_;
 }
 
+void Dac::WriteColors(std::uint8_t index, std::span<const std::uint8_t> values) {
+  WriteIndex(index);
+  std::size_t at = 0;
+  for (; values.size() - at >= 3; at += 3) {
+    colors_[index_++] = {static_cast<std::uint8_t>(values[at] & 0x3F),
+                         static_cast<std::uint8_t>(values[at + 1] & 0x3F),
+                         static_cast<std::uint8_t>(values[at + 2] & 0x3F)};
+  }
+  ++version_;
+  for (; at < values.size(); ++at) WriteData(values[at]);
+}
+
 void Dac::SetDefaultPalette() {
   // The 16 text colours first, then a grey ramp; the rest stays black until a program sets it.
   static constexpr std::uint8_t kText[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},

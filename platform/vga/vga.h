@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace platform {
 
@@ -24,6 +25,8 @@ class Dac {
  public:
   void WriteIndex(std::uint8_t index);  // port 3C8h
   void WriteData(std::uint8_t value);   // port 3C9h: red, green, blue, then the next index
+  // The index, then every byte of `values` as data: what a program's loop over the ports did.
+  void WriteColors(std::uint8_t index, std::span<const std::uint8_t> values);
   const std::array<DacColor, 256>& colors() const { return colors_; }
   void SetDefaultPalette();  // what a mode set loads
   std::uint64_t version() const { return version_; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -23,6 +25,28 @@ TEST(Dac, ANewIndexStartsAgainAtRed) {
   dac.WriteData(20);
   EXPECT_EQ(dac.colors()[7], (DacColor{10, 0, 0}));
   EXPECT_EQ(dac.colors()[8], (DacColor{20, 0, 0}));
+}
+
+TEST(Dac, WriteColorsLeavesWhatTheSameIndexAndDataWritesLeave) {
+  struct Case {
+    std::uint8_t index;
+    std::size_t bytes;
+  };
+  for (const Case c : {Case{0, 768}, Case{250, 30}, Case{3, 7}, Case{255, 2}, Case{9, 0}}) {
+    std::vector<std::uint8_t> values(c.bytes);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint8_t>(i * 37 + 200);
+    Dac ports;
+    ports.WriteIndex(c.index);
+    for (std::uint8_t value : values) ports.WriteData(value);
+    Dac bulk;
+    const std::uint64_t version = bulk.version();
+    bulk.WriteColors(c.index, values);
+    if (c.bytes > 0) {
+      EXPECT_NE(bulk.version(), version) << "hosts see the change";
+    }
+    for (Dac* dac : {&ports, &bulk}) dac->WriteData(61);  // goes on where the writes left off
+    EXPECT_EQ(bulk.colors(), ports.colors()) << int(c.index) << " " << c.bytes;
+  }
 }
 
 TEST(Vga, GraphicsModeTakesOnlyWhereTheHostCanShowIt) {
