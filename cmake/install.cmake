@@ -13,32 +13,52 @@ file(GLOB QORV_KIT_DATA CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/kit/*.ans ${PROJECT_SOURCE_DIR}/kit/*.dat ${PROJECT_SOURCE_DIR}/kit/*.fli)
 install(FILES ${QORV_KIT_DATA} DESTINATION ${CMAKE_INSTALL_DATADIR}/qorv-kit)
 
-foreach(page qorvapp fliview flidump)
-  set(source ${PROJECT_SOURCE_DIR}/docs/man/${page}.1)
-  set(packed ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+# qorv_packed(source packed): `packed` in the build tree is `source` compressed as Debian
+# keeps documentation (gzip -9, no name or time stamp); appended to QORV_PACKED.
+function(qorv_packed source packed)
+  get_filename_component(folder ${packed} DIRECTORY)
   add_custom_command(OUTPUT ${packed}
-                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
                      COMMAND gzip -9 -n -c ${source} > ${packed}
                      DEPENDS ${source} VERBATIM)
-  list(APPEND QORV_MAN_PAGES ${packed})
+  set(QORV_PACKED ${QORV_PACKED} ${packed} PARENT_SCOPE)
+endfunction()
+
+set(QORV_PACKED)
+foreach(page qorvapp fliview flidump)
+  qorv_packed(${PROJECT_SOURCE_DIR}/docs/man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
 endforeach()
+set(QORV_MAN_PAGES ${QORV_PACKED})
 add_custom_target(man_pages ALL DEPENDS ${QORV_MAN_PAGES})
 install(FILES ${QORV_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/cmake/debian/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME qorv-kit)
+
+# The two changelogs under the names Debian gives them: the kit's own and the package's.
+set(QORV_PACKED)
+qorv_packed(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${CMAKE_BINARY_DIR}/debian/changelog.gz)
+qorv_packed(${PROJECT_SOURCE_DIR}/cmake/debian/changelog ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
+set(QORV_CHANGELOGS ${QORV_PACKED})
+add_custom_target(changelogs ALL DEPENDS ${QORV_CHANGELOGS})
+install(FILES ${QORV_CHANGELOGS} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qorv-kit)
 set(CPACK_PACKAGE_VENDOR "QOrV")
 set(CPACK_PACKAGE_CONTACT "QOrV kit maintainers <kit@qorv.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "QOrV art group kit: application form and FLI animation viewer")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "QOrV art group kit: application form and FLI animation viewer
-The kit an art group hands to applicants: qorvapp, an application form on
+# The summary is the description's first line; the description below is the rest.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "application form and FLI animation viewer of the QOrV art group")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "The kit an art group hands to applicants: qorvapp, an application form on
 an 80x25 colour text screen in the terminal, and fliview, a viewer for FLI
-animations in a window or in the terminal.")
+animations in a window or in the terminal, with flidump, which lists what an
+FLI file holds. The kit's screens and animations are in /usr/share/qorv-kit.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://qorv.invalid/kit")
+set(CPACK_STRIP_FILES ON)
 include(CPack)

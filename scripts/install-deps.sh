@@ -14,7 +14,7 @@ case "$layer" in
   test) extra=(libgtest-dev libgmock-dev libvterm-dev libx11-dev xvfb xdotool ffmpeg) ;;
   fuzz) extra=(clang libclang-rt-14-dev) ;;
   bench) extra=(libbenchmark-dev libvterm-dev libx11-dev xvfb xdotool ffmpeg hyperfine python3 python3-pil time) ;;
-  package) extra=(dpkg-dev lintian tmux man-db) ;;
+  package) extra=(dpkg-dev dpkg-repack lintian tmux man-db) ;;
   *)
     echo "usage: scripts/install-deps.sh [build|test|fuzz|bench|package]" >&2
     exit 2

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with apt, and runs the installed programs from a copy
-# of the installed kit: qorvapp in a terminal (tmux) up to its role menu, flidump on play.dat,
-# and the man pages through man. Removes the package again at the end. Needs root.
+# Builds the Debian package, checks it with lintian (no error, no warning that is not
+# overridden with its reason), installs it with apt, and runs the installed programs from a
+# copy of the installed kit: qorvapp in a terminal (tmux) up to its role menu, flidump on
+# play.dat, and the man pages through man. At the end a qorv-kit that was installed before is
+# put back (saved first with dpkg-repack); otherwise the package is removed again. Needs root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,11 +12,44 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 0
 fi
 
+# Another apt run on the machine holds the lock for a while; wait for it rather than fail.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+
 make package
 deb=$(ls -t build/qorv-kit_*.deb | head -n 1)
+echo "== lintian on $deb"
+lintian --fail-on error,warning "$deb"
+
+saved=$(mktemp -d)
+previous=$( (dpkg-query -W -f='${db:Status-Status} ${Version}' qorv-kit 2>/dev/null || true) | awk '$1 == "installed" {print $2}')
+if [ -n "$previous" ]; then
+  echo "== qorv-kit $previous is installed: saving it to put it back at the end"
+  (cd "$saved" && dpkg-repack qorv-kit >/dev/null) || echo "test-package: could not save qorv-kit $previous" >&2
+fi
+put_back() {
+  local copy=
+  for copy in "$saved"/qorv-kit_*.deb; do [ -f "$copy" ] || copy=; done
+  if [ -n "$copy" ]; then
+    if "${apt[@]}" install -y --allow-downgrades --reinstall "$copy" >/dev/null 2>&1; then
+      echo "test-package: put back qorv-kit $previous, as it was before the test"
+      rm -rf "$saved"
+    else
+      echo "test-package: could not put back qorv-kit $previous; its package is $copy" >&2
+    fi
+    return
+  fi
+  "${apt[@]}" remove -y qorv-kit >/dev/null 2>&1 || true
+  rm -rf "$saved"
+  if [ -n "$previous" ]; then
+    echo "test-package: removed qorv-kit; the $previous installed before could not be saved" >&2
+  else
+    echo "test-package: removed qorv-kit again (it was not installed before)"
+  fi
+}
+trap put_back EXIT
+
 echo "== installing $deb"
-apt-get install -y --reinstall "./$deb"
-trap 'apt-get remove -y qorv-kit >/dev/null 2>&1 || true' EXIT
+"${apt[@]}" install -y --reinstall "./$deb"
 
 work=$(mktemp -d)
 cp -r /usr/share/qorv-kit "$work/kit"
