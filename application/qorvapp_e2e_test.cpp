@@ -27,13 +27,19 @@ class QorvAppEndToEnd : public ::testing::Test {
     }
   }
 
-  void Start() {
+  void Launch(std::vector<std::pair<int, rlim_t>> limits = {}) {
     e2e::LaunchOptions options;
     options.argv = {QORVAPP_BINARY};
+    options.limits = std::move(limits);
     options.setEnvironment = {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}};
     std::string error;
     terminal = PtyTerminal::Launch(options, error);
     ASSERT_NE(terminal, nullptr) << error;
+  }
+
+  void Start(std::vector<std::pair<int, rlim_t>> limits = {}) {
+    Launch(std::move(limits));
+    ASSERT_NE(terminal, nullptr);
     ASSERT_TRUE(terminal->WaitFor([](const e2e::EmulatedTerminal& screen) {
       return screen.cursorVisible() && screen.cursorRow() == 25 && screen.cursorColumn() == 79;
     })) << "the start screen's answer is not awaited:\n"
@@ -97,8 +103,9 @@ TEST_F(QorvAppEndToEnd, RoleChosenByDraggingTheMouse) {
   FinishAndExpectRecord(example);
 }
 
-// A termination ends the run from inside a wait with exit status 0; the record file stays as
-// opened (nothing is written before the last answer) and the terminal gets its modes back.
+// A termination ends the run from inside a wait, the process then dies of the signal; the
+// record file stays as opened (nothing is written before the last answer) and the terminal
+// gets its modes back.
 TEST_F(QorvAppEndToEnd, TerminationInAFormEndsTheRunCleanly) {
   Start();
   terminal->Send("\r");
@@ -108,10 +115,51 @@ TEST_F(QorvAppEndToEnd, TerminationInAFormEndsTheRunCleanly) {
   terminal->Signal(SIGTERM);
   const std::optional<e2e::ExitStatus> status = terminal->WaitExit();
   ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(status->signaled);
+  EXPECT_EQ(status->signal, SIGTERM);
   EXPECT_TRUE(std::filesystem::exists("qorv.art"));
   EXPECT_EQ(testing::ReadFile("qorv.art"), "");
+  EXPECT_TRUE(terminal->Modes().c_lflag & ICANON);
+}
+
+// A start screen of 64 GB of nothing (a sparse file) would take minutes to type; a termination
+// signal ends the run in the middle of it.
+TEST_F(QorvAppEndToEnd, TerminationEndsAnEndlessType) {
+  std::filesystem::resize_file("qorvstrt.ans", 0);
+  std::filesystem::resize_file("qorvstrt.ans", std::uintmax_t{1} << 36);
+  Launch();
+  ASSERT_TRUE(terminal->WaitBusy(std::chrono::milliseconds(300))) << "the type did not start";
+  terminal->Signal(SIGTERM);
+  const std::optional<e2e::ExitStatus> status = terminal->WaitExit();
+  ASSERT_TRUE(status.has_value()) << "the type did not end";
+  EXPECT_TRUE(status->signaled);
+  EXPECT_EQ(status->signal, SIGTERM);
+  EXPECT_TRUE(terminal->Modes().c_lflag & ICANON);
+}
+
+// Past the file size limit the write fails instead of the limit's signal ending the program:
+// the failure report says "Disk full" and the program ends by its own key wait.
+TEST_F(QorvAppEndToEnd, AFileSizeLimitIsADiskFull) {
+  const WorkedExample example = testing::WorkedExamples()[2];
+  constexpr rlim_t kLimit = 100;
+  Start({{RLIMIT_FSIZE, kLimit}});
+  terminal->Send("\x1b[A\r");
+  ASSERT_TRUE(terminal->WaitForText(9, "program for QOrV eh?")) << terminal->screen().Text();
+  terminal->Send("yes\r");
+  AnswerForm(example);
+  ASSERT_TRUE(terminal->WaitFor([](const e2e::EmulatedTerminal& screen) {
+    return screen.Text().find("Disk full in module QORVAPP") != std::string::npos;
+  })) << terminal->screen().Text();
+  // Keys typed during the report's pause are dropped: one is typed until the key wait takes it.
+  std::optional<e2e::ExitStatus> status;
+  for (int tries = 0; !status && tries < 100; ++tries) {
+    terminal->Send("\r");
+    status = terminal->WaitExit(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+  EXPECT_EQ(testing::ReadFile(TextsOf(example.role).recordFile).size(), kLimit);
   EXPECT_TRUE(terminal->Modes().c_lflag & ICANON);
 }
 

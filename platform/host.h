@@ -15,6 +15,9 @@ class Host {
   // A poll found no input: present, then take in what has arrived, waiting at most `maxWait`
   // for something to arrive. Returns as soon as input is there.
   virtual void AwaitInput(Nanoseconds maxWait) = 0;
+  // Ends the run through the exit service when the outside world asked for it (a termination
+  // signal, a hangup). For loops that neither present nor wait, such as a long `type`.
+  virtual void CheckEnd() {}
 };
 
 // The do-nothing host: the real clock, nothing shown, no input ever. For tools and

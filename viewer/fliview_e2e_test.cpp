@@ -178,8 +178,8 @@ TEST_F(FliviewEndToEnd, TerminationDuringTheIntroPutsTheTerminalBack) {
   terminal_->Signal(SIGTERM);
   const std::optional<e2e::ExitStatus> status = terminal_->WaitExit();
   ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 0) << terminal_->screen().Text();
+  EXPECT_TRUE(status->signaled);
+  EXPECT_EQ(status->signal, SIGTERM) << terminal_->screen().Text();
   EXPECT_TRUE(terminal_->Modes().c_lflag & ICANON) << "the terminal's modes are back";
 }
 

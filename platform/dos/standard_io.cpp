@@ -5,9 +5,14 @@
 
 namespace platform::dos {
 
+// A long output (a `type` of a big file) is where a termination signal is looked at.
 void StandardIo::Write(std::string_view bytes) {
-  if (streams.outputRedirected) return redirection_.Write(bytes);
-  console_.Write(bytes);
+  if (streams.outputRedirected) {
+    redirection_.Write(bytes);
+  } else {
+    console_.Write(bytes);
+  }
+  host_.CheckEnd();
 }
 
 LineRead StandardIo::ReadLine(std::string& line) {
@@ -42,7 +47,13 @@ LineRead StandardIo::ReadConsoleLine(std::string& line) {
 
 LineRead StandardIo::ReadRedirectedLine(std::string& line) {
   bool any = false;
-  while (const std::optional<char> byte = redirection_.ReadByte()) {
+  for (;;) {
+    const std::optional<char> byte = redirection_.ReadByte();
+    if (!byte && redirection_.Interrupted()) {
+      host_.CheckEnd();  // a termination signal ends a read that blocks
+      continue;
+    }
+    if (!byte) break;
     any = true;
     if (*byte == '\n') {
       if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -14,16 +14,17 @@ StandardStreams DetectStandardStreams() {
 void WriteStandardOutputBytes(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
 }
 
 std::optional<char> ProcessRedirection::ReadByte() {
+  interrupted_ = false;
   while (inputAt_ == inputEnd_ && !inputEnded_) {
     const ssize_t got = read(STDIN_FILENO, input_.data(), input_.size());
-    if (got < 0 && errno == EINTR) continue;
+    interrupted_ = got < 0 && errno == EINTR;
+    if (interrupted_) return std::nullopt;
     inputEnded_ = got <= 0;
     inputAt_ = 0;
     inputEnd_ = got > 0 ? static_cast<std::size_t>(got) : 0;

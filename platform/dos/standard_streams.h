@@ -18,7 +18,8 @@ struct StandardStreams {
 StandardStreams DetectStandardStreams();
 
 // Writes `bytes` to file descriptor 1. What a failing file or pipe does not take is given up
-// on: the program goes on, or is ending, either way.
+// on: the program goes on, or is ending, either way. A signal that interrupts a write that
+// blocks (a pipe nobody reads) gives the rest up as well, so the end request is looked at.
 void WriteStandardOutputBytes(std::string_view bytes);
 
 // Redirected standard input and output.
@@ -26,8 +27,10 @@ class Redirection {
  public:
   virtual ~Redirection() = default;
   virtual void Write(std::string_view bytes) = 0;
-  // The next byte of input; nothing at its end.
+  // The next byte of input; nothing at its end, or when a signal interrupted the wait for it.
   virtual std::optional<char> ReadByte() = 0;
+  // The last ReadByte gave nothing because a signal interrupted it: the input goes on.
+  virtual bool Interrupted() const { return false; }
 };
 
 // File descriptors 0 and 1 of this process; input is read in blocks.
@@ -35,12 +38,14 @@ class ProcessRedirection final : public Redirection {
  public:
   void Write(std::string_view bytes) override { WriteStandardOutputBytes(bytes); }
   std::optional<char> ReadByte() override;
+  bool Interrupted() const override { return interrupted_; }
 
  private:
   std::array<char, 4096> input_{};
   std::size_t inputAt_ = 0;
   std::size_t inputEnd_ = 0;
   bool inputEnded_ = false;
+  bool interrupted_ = false;
 };
 
 }  // namespace platform::dos

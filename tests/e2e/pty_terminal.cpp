@@ -11,18 +11,47 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 namespace e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The job's leader waits for it and ends as it ended.
+[[noreturn]] void LeadJob(pid_t job) {
+  int status = 0;
+  while (waitpid(job, &status, 0) < 0 && errno == EINTR) {}
+  if (WIFSIGNALED(status)) {
+    signal(WTERMSIG(status), SIG_DFL);
+    raise(WTERMSIG(status));
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
+}
+
+// The job's own process group becomes the terminal's foreground, as a shell makes it.
+void BecomeForegroundJob() {
+  const pid_t job = fork();
+  if (job < 0) _exit(125);
+  if (job > 0) LeadJob(job);
+  setpgid(0, 0);
+  signal(SIGTTOU, SIG_IGN);
+  tcsetpgrp(STDIN_FILENO, getpid());
+  signal(SIGTTOU, SIG_DFL);
+}
+
 [[noreturn]] void StartChild(const LaunchOptions& options) {
+  if (options.asJob) BecomeForegroundJob();
   for (const auto& [name, value] : options.setEnvironment) setenv(name.c_str(), value.c_str(), 1);
   for (const std::string& name : options.unsetEnvironment) unsetenv(name.c_str());
   if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
+  for (const auto& [resource, value] : options.limits) {
+    const rlimit limit{value, value};
+    if (setrlimit(resource, &limit) != 0) _exit(126);
+  }
   std::vector<char*> argv;
   for (const std::string& argument : options.argv) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -40,6 +69,34 @@ ExitStatus StatusOf(int status) {
     result.signal = WTERMSIG(status);
   }
   return result;
+}
+
+// /proc/PID/stat after the program's name: the state letter first (R running, S sleeping,
+// T stopped …); empty when the process is gone.
+std::string ProcessStat(int pid) {
+  std::string stat(1024, '\0');
+  FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (file == nullptr) return "";
+  stat.resize(std::fread(stat.data(), 1, stat.size(), file));
+  std::fclose(file);
+  const std::size_t name = stat.rfind(')');
+  return name != std::string::npos && name + 2 < stat.size() ? stat.substr(name + 2) : "";
+}
+
+char ProcessState(int pid) {
+  const std::string stat = ProcessStat(pid);
+  return stat.empty() ? 0 : stat[0];
+}
+
+// utime and stime, the 14th and 15th fields, in clock ticks.
+milliseconds ProcessorTime(int pid) {
+  std::istringstream fields(ProcessStat(pid));
+  std::string field;
+  long long ticks = 0;
+  for (int index = 3; index <= 15 && fields >> field; ++index) {
+    if (index >= 14) ticks += std::atoll(field.c_str());
+  }
+  return milliseconds(ticks * 1000 / sysconf(_SC_CLK_TCK));
 }
 
 milliseconds Left(Clock::time_point end) {
@@ -64,7 +121,9 @@ std::unique_ptr<PtyTerminal> PtyTerminal::Launch(const LaunchOptions& options, s
   }
   if (pid == 0) StartChild(options);
   fcntl(masterFd, F_SETFL, fcntl(masterFd, F_GETFL) | O_NONBLOCK);
-  return std::unique_ptr<PtyTerminal>(new PtyTerminal(masterFd, pid, options.rows, options.columns));
+  auto terminal = std::unique_ptr<PtyTerminal>(new PtyTerminal(masterFd, pid, options.rows, options.columns));
+  terminal->asJob_ = options.asJob;
+  return terminal;
 }
 
 PtyTerminal::PtyTerminal(int masterFd, int pid, int rows, int columns)
@@ -142,7 +201,22 @@ void PtyTerminal::Resize(int rows, int columns) {
   ioctl(masterFd_, TIOCSWINSZ, &size);
 }
 
-void PtyTerminal::Signal(int signal) { kill(pid_, signal); }
+// The job's process, from its leader's list of children once it has forked.
+int PtyTerminal::ProgramPid() {
+  if (!asJob_ || jobPid_ != 0) return asJob_ ? jobPid_ : pid_;
+  const std::string children =
+      "/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children";
+  for (const auto end = Clock::now() + kPatience; jobPid_ == 0 && Clock::now() < end;) {
+    if (FILE* file = std::fopen(children.c_str(), "r")) {
+      if (std::fscanf(file, "%d", &jobPid_) != 1) jobPid_ = 0;
+      std::fclose(file);
+    }
+    if (jobPid_ == 0) usleep(1000);
+  }
+  return jobPid_;
+}
+
+void PtyTerminal::Signal(int signal) { kill(ProgramPid(), signal); }
 
 void PtyTerminal::HangUp() {
   close(masterFd_);
@@ -150,7 +224,7 @@ void PtyTerminal::HangUp() {
   closed_ = true;
 }
 
-std::optional<ExitStatus> PtyTerminal::WaitExit(milliseconds timeout) {
+std::optional<ExitStatus> PtyTerminal::WaitExit(milliseconds timeout, Reading reading) {
   const auto end = Clock::now() + timeout;
   while (!exit_) {
     int status = 0;
@@ -159,10 +233,41 @@ std::optional<ExitStatus> PtyTerminal::WaitExit(milliseconds timeout) {
       break;
     }
     if (Clock::now() >= end) return std::nullopt;
-    if (!ReadOnce(milliseconds(10)) && closed_) usleep(1000);
+    if (reading == Reading::No || (!ReadOnce(milliseconds(10)) && closed_)) usleep(1000);
   }
   while (ReadOnce(milliseconds(0))) {}
   return exit_;
+}
+
+bool PtyTerminal::WaitStopped(milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  while (ProcessState(ProgramPid()) != 'T') {
+    if (Clock::now() >= end) return false;
+    ReadOnce(milliseconds(1));
+  }
+  while (ReadOnce(milliseconds(0))) {}
+  return true;
+}
+
+bool PtyTerminal::WaitBusy(milliseconds processorTime, milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  while (ProcessorTime(ProgramPid()) < processorTime) {
+    if (Clock::now() >= end) return false;
+    ReadOnce(milliseconds(1));
+  }
+  return true;
+}
+
+bool PtyTerminal::WaitStalled(std::size_t bytes, milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  for (;;) {
+    int unread = 0;
+    ioctl(masterFd_, FIONREAD, &unread);
+    if (ProcessState(ProgramPid()) == 'S' && unread >= 0 && static_cast<std::size_t>(unread) >= bytes)
+      return true;
+    if (Clock::now() >= end) return false;
+    usleep(1000);
+  }
 }
 
 termios PtyTerminal::Modes() const {
@@ -170,5 +275,7 @@ termios PtyTerminal::Modes() const {
   tcgetattr(masterFd_, &modes);
   return modes;
 }
+
+void PtyTerminal::SetModes(const termios& modes) { tcsetattr(masterFd_, TCSANOW, &modes); }
 
 }  // namespace e2e

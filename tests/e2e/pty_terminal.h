@@ -6,6 +6,7 @@
 // that would otherwise hang.
 #pragma once
 
+#include <sys/resource.h>
 #include <termios.h>
 
 #include <chrono>
@@ -31,6 +32,11 @@ struct LaunchOptions {
   std::string workingDirectory;  // empty: the test's own
   int rows = 25;
   int columns = 80;
+  std::vector<std::pair<int, rlim_t>> limits;  // setrlimit in the child: resource, soft and hard
+  // Runs the program as a shell's foreground job: in a process group of its own below a
+  // session leader that waits for it, so that stop signals stop it (they are discarded in an
+  // orphaned group). Signals then go to the program, and its end is the leader's.
+  bool asJob = false;
 };
 
 struct ExitStatus {
@@ -68,17 +74,33 @@ class PtyTerminal {
   void Signal(int signal);
   // Closes the terminal's side of the pseudo-terminal, as a terminal window closing does.
   void HangUp();
-  // Reads until the program ends; empty when it has not ended within `timeout`.
-  std::optional<ExitStatus> WaitExit(milliseconds timeout = kPatience);
+  // Reads until the program ends; empty when it has not ended within `timeout`. With
+  // Reading::No nothing is read meanwhile, as from a terminal that has stalled.
+  enum class Reading { Yes, No };
+  std::optional<ExitStatus> WaitExit(milliseconds timeout = kPatience, Reading reading = Reading::Yes);
+  // Reads until the program has stopped (a stop signal); false when it has not within `timeout`.
+  bool WaitStopped(milliseconds timeout = kPatience);
+  // Without reading, until the program sleeps with at least `bytes` of output unread: its
+  // writes wait for a terminal that does not read.
+  bool WaitStalled(std::size_t bytes, milliseconds timeout = kPatience);
+  // Until the program has used `processorTime` of processor time (it is busy, not waiting).
+  bool WaitBusy(milliseconds processorTime, milliseconds timeout = kPatience);
   // The terminal's modes as the program has set them (read on the master side).
   termios Modes() const;
+  // Sets the modes as a shell does for its prompt.
+  void SetModes(const termios& modes);
+  // Shows `bytes` as if the shell had printed them while the program was stopped.
+  void ShowShellOutput(std::string_view bytes) { screen_->Feed(bytes); }
 
  private:
   PtyTerminal(int masterFd, int pid, int rows, int columns);
   bool ReadOnce(milliseconds timeout);
+  int ProgramPid();
 
   int masterFd_;
   int pid_;
+  int jobPid_ = 0;
+  bool asJob_ = false;
   std::unique_ptr<EmulatedTerminal> screen_;
   bool closed_ = false;
   std::optional<ExitStatus> exit_;

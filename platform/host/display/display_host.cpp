@@ -28,8 +28,12 @@ DisplayHost::DisplayHost(Machine& machine, std::unique_ptr<terminal::RawTerminal
   if (terminal) session_.emplace(std::move(terminal), clock_);
 }
 
-void DisplayHost::Present() {
+void DisplayHost::CheckEnd() {
   if (session_) session_->CheckEnd();
+}
+
+void DisplayHost::Present() {
+  CheckEnd();
   const Vga& vga = machine_.vga;
   if (vga.modeVersion() != modeVersion_) {
     modeVersion_ = vga.modeVersion();

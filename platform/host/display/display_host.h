@@ -1,8 +1,8 @@
 // The host of a program whose text screen is the terminal it runs in and whose mode 13h is
 // shown on the display chosen at start: the terminal is its text-mode console and one of its
 // keyboards. Keys typed in the terminal (raw mode) or in the window reach the one keyboard
-// buffer. A termination signal, a hangup or closing the window ends the run with exit status
-// 0, the terminal put back as it was.
+// buffer. Closing the window ends the run with exit status 0; a termination signal or a hangup
+// ends it with that signal, the terminal put back as it was.
 #pragma once
 
 #include <memory>
@@ -37,6 +37,7 @@ class DisplayHost final : public Host, public TerminalText {
   // Brings the display up to date; a mode set to a text mode clears the terminal.
   void Present() override;
   void AwaitInput(Nanoseconds maxWait) override;
+  void CheckEnd() override;
 
   void WriteTerminal(std::string_view bytes) override;
   void ClearTerminal() override;

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "platform/host/terminal/signal_route.h"
@@ -76,11 +78,12 @@ void RawTerminal::TakeCookedTypeAhead() {
 }
 
 RawTerminal::~RawTerminal() {
-  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-  Write(closing_);
-  tcsetattr(fd_, TCSADRAIN, &saved_);
+  Close("");
   RemoveSignalRoute();
   close(fd_);
+  const int signal = EndSignal();
+  if (signal != 0) EndWith(signal);
+  if (gone_) EndWith(SIGHUP);
 }
 
 void RawTerminal::SetClosingBytes(std::string_view bytes) {
@@ -88,7 +91,54 @@ void RawTerminal::SetClosingBytes(std::string_view bytes) {
   SetCrashClosing(bytes);
 }
 
-void RawTerminal::SetCrashCursor(std::string_view bytes) { platform::terminal::SetCrashCursor(bytes); }
+void RawTerminal::SetLeavingBytes(std::string_view bytes) {
+  leaving_ = bytes;
+  SetCrashLeaving(bytes);
+}
+
+void RawTerminal::Close(std::string_view lastBytes) {
+  if (closed_) return;
+  closed_ = true;
+  GiveBack(lastBytes);
+}
+
+// A terminal that does not read keeps the last bytes at most kClosingPatience; its termios are
+// put back in any case, at once (TCSANOW: the bytes already queued were processed when written).
+void RawTerminal::GiveBack(std::string_view lastBytes) {
+  IgnoreBackgroundStops();
+  WriteWithin(std::string(lastBytes) + closing_, kClosingPatience);
+  tcsetattr(fd_, TCSANOW, &saved_);
+}
+
+// The shell gets the terminal as it was, the process stops, and on SIGCONT it takes the
+// terminal again.
+void RawTerminal::Suspend(int signal) {
+  GiveBack(leaving_);
+  StopWith(signal);
+  TakeBack();
+}
+
+// From the background the terminal refuses the mode change with SIGTTOU, which stops the
+// process again at the next wait, until it is in the foreground.
+void RawTerminal::TakeBack() {
+  const termios raw = RawMode(saved_);
+  tcsetattr(fd_, TCSANOW, &raw);
+  Write(opening_);
+}
+
+bool RawTerminal::WriteWithin(std::string_view bytes, Nanoseconds patience) {
+  const auto end = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    bytes.remove_prefix(WriteSome(bytes));
+    if (bytes.empty()) return true;
+    const auto left = end - std::chrono::steady_clock::now();
+    if (gone_ || left <= Nanoseconds{0}) return false;
+    pollfd fd{fd_, POLLOUT, 0};
+    const timespec timeout = TimespecOf(std::chrono::duration_cast<Nanoseconds>(left));
+    if (ppoll(&fd, 1, &timeout, nullptr) < 0 && errno != EINTR) return false;
+    if ((fd.revents & (POLLERR | POLLHUP)) != 0) return false;
+  }
+}
 
 bool RawTerminal::Write(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -141,8 +191,15 @@ WaitOutcome RawTerminal::Wait(Nanoseconds maxWait, std::string& input) {
   const int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
   if (ready < 0 && errno != EINTR) outcome.ended = true;
   const PendingSignals signals = TakePendingSignals();
-  outcome.resized = signals.resized;
   outcome.ended = outcome.ended || signals.endRequested;
+  if (outcome.ended) return outcome;
+  if (signals.stop != 0) {
+    Suspend(signals.stop);
+    outcome.ended = TakePendingSignals().endRequested;  // SIGCONT's own report is handled
+  } else if (signals.continued) {
+    TakeBack();  // after SIGSTOP, which no handler sees: the shell may have reset the modes
+  }
+  outcome.redraw = signals.resized || signals.stop != 0 || signals.continued;
   if (ready <= 0 || fds[0].revents == 0) return outcome;
   std::array<char, kReadChunk> buffer;
   const ssize_t got = read(fd_, buffer.data(), buffer.size());
@@ -151,6 +208,7 @@ WaitOutcome RawTerminal::Wait(Nanoseconds maxWait, std::string& input) {
     outcome.input = true;
   } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
     // End of file or an error on the terminal: it hung up.
+    gone_ = true;
     outcome.ended = true;
   }
   return outcome;

@@ -76,6 +76,13 @@ void FrameRenderer::Forget() {
   cursorShape_.reset();
 }
 
+std::string FrameRenderer::CellAlone(Cell cell, int row, int column) const {
+  std::string out =
+      CursorMove({}, row, column) + "\x1b[" + SgrParameters(colorMode_, {}, cell.attribute) + 'm';
+  AppendGlyph(out, cell.code);
+  return out + "\x1b[0m";
+}
+
 bool FrameRenderer::Changed(const Frame& frame, int row, int column) const {
   return !shown_ || shown_->At(row, column) != frame.At(row, column);
 }

@@ -44,6 +44,8 @@ class FrameRenderer {
   std::string Render(const Frame& frame);
   // The terminal was cleared or changed behind the renderer's back: the next Render draws all.
   void Forget();
+  // One cell drawn from any state of the terminal, changing nothing the renderer knows.
+  std::string CellAlone(Cell cell, int row, int column) const;
 
  private:
   bool Changed(const Frame& frame, int row, int column) const;

@@ -13,11 +13,13 @@
 namespace platform::terminal {
 namespace {
 
-constexpr std::array<int, 4> kEndSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// The signals whose default ends the process, besides the crashes and the two ignored ones.
+constexpr std::array<int, 15> kEndSignals{SIGTERM, SIGHUP,  SIGINT,    SIGQUIT,   SIGALRM,
+                                          SIGUSR1, SIGUSR2, SIGXCPU,   SIGVTALRM, SIGPROF,
+                                          SIGPOLL, SIGPWR,  SIGSTKFLT, SIGTRAP,   SIGSYS};
 constexpr std::array<int, 5> kCrashSignals{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-// SIGWINCH, and SIGPIPE, which is ignored.
-constexpr std::size_t kOtherSignals = 2;
-constexpr std::size_t kHandled = kEndSignals.size() + kCrashSignals.size() + kOtherSignals;
+constexpr std::array<int, 3> kStopSignals{SIGTSTP, SIGTTIN, SIGTTOU};
+constexpr std::array<int, 2> kIgnoredSignals{SIGPIPE, SIGXFSZ};
 
 struct Bytes {
   std::array<char, 128> data{};
@@ -31,12 +33,15 @@ struct Route {
   int wakeWrite = -1;
   termios saved{};
   Bytes closing;
-  std::array<Bytes, 2> cursor{};
-  std::atomic<int> cursorSlot{0};
-  std::atomic<bool> endRequested{false};
+  std::array<Bytes, 2> leaving{};
+  std::atomic<int> leavingSlot{0};
+  std::atomic<int> endSignal{0};
   std::atomic<bool> resized{false};
-  std::array<int, kHandled> signals{};
-  std::array<struct sigaction, kHandled> previous{};
+  std::atomic<int> stop{0};
+  std::atomic<bool> continued{false};
+  std::array<bool, NSIG> taken{};
+  std::array<struct sigaction, NSIG> previous{};
+  std::array<struct sigaction, NSIG> ours{};
 };
 
 // The only mutable process-wide state of the system, for the signal handlers' sake.
@@ -59,9 +64,55 @@ void Wake() {
   [[maybe_unused]] const ssize_t ignored = write(route.wakeWrite, &byte, 1);
 }
 
-extern "C" void OnEndSignal(int) {
+void SetDefault(int signal) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+void Unblock(int signal) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+// Puts the terminal back, then lets the signal do what it did before (a core dump, or a
+// sanitizer's report) by raising it again under the earlier handler.
+void Crash(int signal) {
+  const Bytes& leaving = route.leaving[static_cast<std::size_t>(route.leavingSlot.load())];
+  fcntl(route.ttyFd, F_SETFL, fcntl(route.ttyFd, F_GETFL) & ~O_NONBLOCK);
+  WriteAll(route.ttyFd, leaving.data.data(), leaving.length);
+  WriteAll(route.ttyFd, route.closing.data.data(), route.closing.length);
+  tcsetattr(route.ttyFd, TCSANOW, &route.saved);
+  sigaction(signal, &route.previous[static_cast<std::size_t>(signal)], nullptr);
+  raise(signal);
+}
+
+extern "C" void OnCrash(int signal) { Crash(signal); }
+
+// A breakpoint or a refused system call (si_code above 0: the kernel's own) is a crash; the
+// same signal sent by kill or raise asks the run to end.
+extern "C" void OnEndSignal(int signal, siginfo_t* info, void*) {
+  if ((signal == SIGTRAP || signal == SIGSYS) && info != nullptr && info->si_code > 0) return Crash(signal);
   const int savedErrno = errno;
-  route.endRequested.store(true);
+  int none = 0;
+  route.endSignal.compare_exchange_strong(none, signal);
+  Wake();
+  errno = savedErrno;
+}
+
+extern "C" void OnStop(int signal) {
+  const int savedErrno = errno;
+  route.stop.store(signal);
+  Wake();
+  errno = savedErrno;
+}
+
+extern "C" void OnContinue(int) {
+  const int savedErrno = errno;
+  route.continued.store(true);
   Wake();
   errno = savedErrno;
 }
@@ -73,32 +124,29 @@ extern "C" void OnResize(int) {
   errno = savedErrno;
 }
 
-const struct sigaction* PreviousAction(int signal) {
-  for (std::size_t i = 0; i < kHandled; ++i) {
-    if (route.signals[i] == signal) return &route.previous[i];
-  }
-  return nullptr;
+enum class Restart { No, Yes };
+
+void Take(int signal, struct sigaction action) {
+  sigemptyset(&action.sa_mask);
+  const auto slot = static_cast<std::size_t>(signal);
+  route.taken[slot] = true;
+  route.ours[slot] = action;
+  sigaction(signal, &action, &route.previous[slot]);
 }
 
-// Puts the terminal back, then lets the signal do what it did before (a core dump, or a
-// sanitizer's report) by raising it again under the earlier handler.
-extern "C" void OnCrash(int signal) {
-  const Bytes& move = route.cursor[static_cast<std::size_t>(route.cursorSlot.load())];
-  fcntl(route.ttyFd, F_SETFL, fcntl(route.ttyFd, F_GETFL) & ~O_NONBLOCK);
-  WriteAll(route.ttyFd, move.data.data(), move.length);
-  WriteAll(route.ttyFd, route.closing.data.data(), route.closing.length);
-  tcsetattr(route.ttyFd, TCSANOW, &route.saved);
-  if (const struct sigaction* previous = PreviousAction(signal)) sigaction(signal, previous, nullptr);
-  raise(signal);
-}
-
-void Handle(std::size_t slot, int signal, void (*handler)(int)) {
+void Handle(int signal, void (*handler)(int), Restart restart) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  route.signals[slot] = signal;
-  sigaction(signal, &action, &route.previous[slot]);
+  action.sa_flags = restart == Restart::Yes ? SA_RESTART : 0;
+  Take(signal, action);
+}
+
+// End signals interrupt what they find blocking: no SA_RESTART.
+void HandleEnd(int signal) {
+  struct sigaction action {};
+  action.sa_sigaction = OnEndSignal;
+  action.sa_flags = SA_SIGINFO;
+  Take(signal, action);
 }
 
 void Copy(Bytes& target, std::string_view bytes) {
@@ -122,22 +170,32 @@ bool InstallSignalRoute(int ttyFd, const termios& saved, int& wakeReadFd, std::s
   route.saved = saved;
   route.wakeRead = wakeReadFd = pipeFds[0];
   route.wakeWrite = pipeFds[1];
-  route.endRequested.store(false);
+  route.endSignal.store(0);
   route.resized.store(false);
-  std::size_t slot = 0;
-  for (int signal : kEndSignals) Handle(slot++, signal, OnEndSignal);
-  for (int signal : kCrashSignals) Handle(slot++, signal, OnCrash);
-  Handle(slot++, SIGWINCH, OnResize);
-  // A redirected standard output whose reader has gone fails its writes (EPIPE) instead of
-  // killing the program with the terminal still raw; DOS had no such signal either.
-  Handle(slot, SIGPIPE, SIG_IGN);
+  route.stop.store(0);
+  route.continued.store(false);
+  route.taken.fill(false);
+  for (int signal : kEndSignals) HandleEnd(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) HandleEnd(signal);
+  for (int signal : kCrashSignals) Handle(signal, OnCrash, Restart::No);
+  // A stop signal raised by the terminal for a read or a mode change from the background must
+  // interrupt that call: restarted, it would raise the signal again for ever.
+  for (int signal : kStopSignals) Handle(signal, OnStop, Restart::No);
+  Handle(SIGCONT, OnContinue, Restart::Yes);
+  Handle(SIGWINCH, OnResize, Restart::Yes);
+  // DOS had neither signal: a write to a pipe without a reader fails (EPIPE), one past the file
+  // size limit fails (EFBIG, "Disk full").
+  for (int signal : kIgnoredSignals) Handle(signal, SIG_IGN, Restart::No);
   route.installed.store(true);
   return true;
 }
 
 void RemoveSignalRoute() {
   if (!route.installed.load()) return;
-  for (std::size_t i = 0; i < kHandled; ++i) sigaction(route.signals[i], &route.previous[i], nullptr);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (route.taken[static_cast<std::size_t>(signal)])
+      sigaction(signal, &route.previous[static_cast<std::size_t>(signal)], nullptr);
+  }
   close(route.wakeRead);
   close(route.wakeWrite);
   route.wakeRead = route.wakeWrite = route.ttyFd = -1;
@@ -146,18 +204,45 @@ void RemoveSignalRoute() {
 
 void SetCrashClosing(std::string_view closing) { Copy(route.closing, closing); }
 
-void SetCrashCursor(std::string_view move) {
-  const int next = 1 - route.cursorSlot.load();
-  Copy(route.cursor[static_cast<std::size_t>(next)], move);
-  route.cursorSlot.store(next);
+void SetCrashLeaving(std::string_view leaving) {
+  const int next = 1 - route.leavingSlot.load();
+  Copy(route.leaving[static_cast<std::size_t>(next)], leaving);
+  route.leavingSlot.store(next);
 }
 
 PendingSignals TakePendingSignals() {
   char drained[64];
   while (read(route.wakeRead, drained, sizeof drained) > 0) {}
-  return PendingSignals{route.endRequested.load(), route.resized.exchange(false)};
+  return PendingSignals{.endRequested = EndRequested(),
+                        .resized = route.resized.exchange(false),
+                        .stop = route.stop.exchange(0),
+                        .continued = route.continued.exchange(false)};
 }
 
-bool EndRequested() { return route.endRequested.load(); }
+bool EndRequested() { return route.endSignal.load() != 0; }
+
+int EndSignal() { return route.endSignal.load(); }
+
+void IgnoreBackgroundStops() {
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTTOU, &action, nullptr);
+}
+
+void StopWith(int signal) {
+  SetDefault(signal);
+  Unblock(signal);
+  raise(signal);
+  if (!route.installed.load()) return;
+  for (int stop : kStopSignals) sigaction(stop, &route.ours[static_cast<std::size_t>(stop)], nullptr);
+}
+
+void EndWith(int signal) {
+  SetDefault(signal);
+  Unblock(signal);
+  raise(signal);
+  _exit(128 + signal);
+}
 
 }  // namespace platform::terminal

@@ -27,10 +27,12 @@ const std::vector<std::pair<std::string, std::string>> kTrueColor = {{"TERM", "x
 
 std::unique_ptr<PtyTerminal> StartProbe(
     const std::vector<std::pair<std::string, std::string>>& environment = kTrueColor,
-    std::vector<std::string> argv = {TERMINAL_PROBE}) {
+    std::vector<std::string> argv = {TERMINAL_PROBE}, bool asJob = false) {
   e2e::LaunchOptions options;
   options.argv = std::move(argv);
   options.setEnvironment = environment;
+  options.limits = {{RLIMIT_CORE, 0}};  // the signals that dump core leave no file behind
+  options.asJob = asJob;
   if (environment.size() < 2) options.unsetEnvironment = {"COLORTERM"};
   std::string error;
   std::unique_ptr<PtyTerminal> terminal = PtyTerminal::Launch(options, error);
@@ -46,7 +48,11 @@ e2e::Rgb Expected(int color) {
   return {rgb.red, rgb.green, rgb.blue};
 }
 
-void ExpectRestored(const PtyTerminal& terminal) {
+bool Raw(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
+
+// The modes as they were, and the last screen stays with the mouse pointer's cell as the cell
+// under it.
+void ExpectModesBack(const PtyTerminal& terminal, int pointerRow) {
   const EmulatedTerminal& screen = terminal.screen();
   EXPECT_FALSE(screen.PrivateModeSet(1002));
   EXPECT_FALSE(screen.PrivateModeSet(1006));
@@ -57,10 +63,26 @@ void ExpectRestored(const PtyTerminal& terminal) {
   EXPECT_TRUE(modes.c_lflag & ICANON);
   EXPECT_TRUE(modes.c_lflag & ECHO);
   EXPECT_TRUE(modes.c_lflag & ISIG);
-  // The last screen stays, and the cursor stands where the probe's hardware cursor was.
-  EXPECT_EQ(screen.RowText(1), "terminal probe");
-  EXPECT_EQ(screen.cursorRow(), 24);
-  EXPECT_EQ(screen.cursorColumn(), 10);
+  EXPECT_EQ(screen.CellAt(pointerRow, 41).background, Expected(0));
+  EXPECT_EQ(screen.CellAt(pointerRow, 41).foreground, Expected(7));
+}
+
+// At the program's own end the cursor stands where the probe's hardware cursor was.
+void ExpectRestored(const PtyTerminal& terminal) {
+  ExpectModesBack(terminal, 13);
+  EXPECT_EQ(terminal.screen().RowText(1), "terminal probe");
+  EXPECT_EQ(terminal.screen().cursorRow(), 24);
+  EXPECT_EQ(terminal.screen().cursorColumn(), 10);
+}
+
+// Ended or stopped from outside, the cursor goes below the screen: the 25-row terminal scrolls
+// by one row and the shell's prompt starts on an empty last row.
+void ExpectLeftFromOutside(const PtyTerminal& terminal) {
+  ExpectModesBack(terminal, 12);
+  EXPECT_EQ(terminal.screen().CellAt(1, 1).glyph, U'█');
+  EXPECT_EQ(terminal.screen().RowText(25), "");
+  EXPECT_EQ(terminal.screen().cursorRow(), 25);
+  EXPECT_EQ(terminal.screen().cursorColumn(), 1);
 }
 
 TEST(TerminalEndToEnd, CellsColoursBlinkAndAllGlyphsIn24BitColour) {
@@ -198,27 +220,28 @@ TEST(TerminalEndToEnd, RawModeWhileRunningAndEverythingRestoredAfterANormalExit)
   ExpectRestored(*probe);
 }
 
-TEST(TerminalEndToEnd, TerminationSignalsEndTheRunWithTheTerminalRestored) {
-  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+TEST(TerminalEndToEnd, EverySignalThatWouldEndTheProcessRestoresTheTerminalThenEndsItWithThatSignal) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF,
+                     SIGPOLL, SIGPWR, SIGSTKFLT, SIGTRAP, SIGSYS, SIGRTMIN, SIGRTMAX}) {
     auto probe = StartProbe();
     ASSERT_NE(probe, nullptr);
     probe->Signal(signal);
     const std::optional<e2e::ExitStatus> status = probe->WaitExit();
     ASSERT_TRUE(status.has_value()) << signal;
-    EXPECT_TRUE(status->exited) << signal;
-    EXPECT_EQ(status->code, 0) << signal;
-    ExpectRestored(*probe);
+    EXPECT_TRUE(status->signaled) << signal;
+    EXPECT_EQ(status->signal, signal);
+    ExpectLeftFromOutside(*probe);
   }
 }
 
-TEST(TerminalEndToEnd, AHangupEndsTheRun) {
+TEST(TerminalEndToEnd, AHangupEndsTheRunWithSigHup) {
   auto probe = StartProbe();
   ASSERT_NE(probe, nullptr);
   probe->HangUp();
   const std::optional<e2e::ExitStatus> status = probe->WaitExit();
   ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(status->signaled);
+  EXPECT_EQ(status->signal, SIGHUP);
 }
 
 TEST(TerminalEndToEnd, ACrashRestoresTheTerminalAndStillDiesOfItsSignal) {
@@ -229,7 +252,51 @@ TEST(TerminalEndToEnd, ACrashRestoresTheTerminalAndStillDiesOfItsSignal) {
   ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(status->signaled);
   EXPECT_EQ(status->signal, SIGABRT);
-  ExpectRestored(*probe);
+  ExpectLeftFromOutside(*probe);
+}
+
+// SIGSTOP cannot be caught: the terminal stays raw while the process is stopped, and the shell
+// sets its own modes; SIGCONT takes it back all the same.
+TEST(TerminalEndToEnd, AStopGivesTheTerminalBackAndAContinueTakesItAgainWithAFullRedraw) {
+  for (int signal : {SIGTSTP, SIGTTIN, SIGTTOU, SIGSTOP}) {
+    auto probe = StartProbe(kTrueColor, {TERMINAL_PROBE}, true);
+    ASSERT_NE(probe, nullptr);
+    const termios raw = probe->Modes();
+    probe->Signal(signal);
+    ASSERT_TRUE(probe->WaitStopped()) << signal;
+    if (signal == SIGSTOP) {
+      termios cooked = raw;
+      cooked.c_lflag |= ICANON | ECHO | ISIG;
+      probe->SetModes(cooked);
+    } else {
+      ExpectLeftFromOutside(*probe);
+    }
+    probe->ShowShellOutput("\x1b[H\x1b[2J$ fg\r\n");
+    probe->Signal(SIGCONT);
+    EXPECT_TRUE(probe->WaitForText(1, "terminal probe")) << signal << "\n" << probe->screen().Text();
+    EXPECT_TRUE(probe->WaitFor([](const EmulatedTerminal& s) {
+      return s.CellAt(13, 41).background == Expected(7);
+    })) << signal;
+    EXPECT_TRUE(Raw(probe->Modes())) << signal;
+    EXPECT_TRUE(probe->screen().PrivateModeSet(1002)) << signal;
+    probe->Send("a");
+    EXPECT_TRUE(probe->WaitForText(10, "keys 1 last 1E61")) << signal;
+  }
+}
+
+// The terminal has stopped reading: the probe's writes wait for room. SIGTERM still ends it,
+// the last bytes given up after a bounded wait and the termios put back.
+TEST(TerminalEndToEnd, AStalledTerminalStillLetsASignalEndTheRun) {
+  auto probe = StartProbe();
+  ASSERT_NE(probe, nullptr);
+  probe->Send("F");
+  ASSERT_TRUE(probe->WaitStalled(1024));
+  probe->Signal(SIGTERM);
+  const std::optional<e2e::ExitStatus> status = probe->WaitExit(e2e::kPatience, PtyTerminal::Reading::No);
+  ASSERT_TRUE(status.has_value()) << "still running with its terminal stalled";
+  EXPECT_TRUE(status->signaled);
+  EXPECT_EQ(status->signal, SIGTERM);
+  EXPECT_TRUE(probe->Modes().c_lflag & ICANON);
 }
 
 TEST(TerminalEndToEnd, RedirectedStandardStreamsLeaveTheTerminalInUse) {

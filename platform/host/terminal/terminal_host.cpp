@@ -35,15 +35,21 @@ TerminalHost::TerminalHost(Machine& machine, std::unique_ptr<RawTerminal> termin
       view_(machine, traits.colorMode, traits.cursorStyle) {
   RawTerminal& tty = session_.terminal();
   tty.SetClosingBytes(ClosingBytes(traits));
+  tty.SetOpeningBytes(traits.mouse ? kMouseOn : "");
   if (traits.mouse) machine_.mouse.Install(kMouseButtons);
   const std::string start = (traits.mouse ? kMouseOn : "") + view_.Resize(tty.Size());
   tty.Write(start);
-  tty.SetCrashCursor(view_.CursorAtEnd());
+  tty.SetLeavingBytes(view_.LeavingBytes());
 }
 
+// The end of the run: what is left is drawn, the pointer's cell as the cell under it; the
+// cursor goes where the program left it, or below the screen when the run was ended from outside.
 TerminalHost::~TerminalHost() {
-  // The end of the run: what is left is drawn, the cursor goes where the program left it.
-  session_.terminal().Write(PendingOutput() + view_.CursorAtEnd());
+  RawTerminal& tty = session_.terminal();
+  const bool ownEnd = !tty.EndRequested() && !tty.gone();
+  std::string last = view_.Final();
+  last.append(static_cast<std::size_t>(machine_.speaker.TakeBeeps()), '\a');
+  tty.Close(last + (ownEnd ? view_.CursorAtEnd() : view_.CursorBelow()));
 }
 
 void TerminalHost::Present() {
@@ -51,14 +57,14 @@ void TerminalHost::Present() {
   const std::string bytes = PendingOutput();
   if (bytes.empty()) return;
   session_.Write(bytes);
-  session_.terminal().SetCrashCursor(view_.CursorAtEnd());
+  session_.terminal().SetLeavingBytes(view_.LeavingBytes());
 }
 
 void TerminalHost::AwaitInput(Nanoseconds maxWait) {
   Present();
   if (!session_.Pump(machine_.keyboard, machine_.mouse, maxWait)) return;
   session_.Write(view_.Resize(session_.terminal().Size()));
-  session_.terminal().SetCrashCursor(view_.CursorAtEnd());
+  session_.terminal().SetLeavingBytes(view_.LeavingBytes());
 }
 
 std::string TerminalHost::PendingOutput() {

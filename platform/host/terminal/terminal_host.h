@@ -38,6 +38,7 @@ class TerminalHost final : public Host {
   const Clock& clock() const override { return clock_; }
   void Present() override;
   void AwaitInput(Nanoseconds maxWait) override;
+  void CheckEnd() override { session_.CheckEnd(); }
 
  private:
   std::string PendingOutput();

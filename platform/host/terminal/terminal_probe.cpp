@@ -1,7 +1,8 @@
 // A small program on the terminal host for its end-to-end tests and benchmarks: it shows the
 // sixteen colours, blink, all 256 glyphs and the hardware cursor, and writes onto its screen the
 // key codes and mouse states it receives. Q ends it, ! aborts it (a crash), B beeps, Ins
-// switches the cursor between overwrite and insert shape.
+// switches the cursor between overwrite and insert shape, F floods the terminal with screens
+// for ever.
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -78,7 +79,14 @@ void ToggleCursorShape(Machine& machine) {
   machine.screen.SetCursor(cursor);
 }
 
-void HandleKey(Machine& machine, ProbeState& state, KeyCode key) {
+[[noreturn]] void Flood(Machine& machine, platform::Host& host) {
+  for (std::uint8_t code = 'A';; code = code == 'Z' ? 'A' : code + 1) {
+    machine.screen.Fill(1, 1, platform::kTextRows, platform::kTextColumns, Cell{code, 0x07});
+    host.Present();
+  }
+}
+
+void HandleKey(Machine& machine, platform::Host& host, ProbeState& state, KeyCode key) {
   ++state.keyCount;
   state.keyLog.push_back(Hex(key));
   if (state.keyLog.size() > kKeysShown) state.keyLog.pop_front();
@@ -88,6 +96,7 @@ void HandleKey(Machine& machine, ProbeState& state, KeyCode key) {
   if (key == platform::KeyForCharacter('B')) machine.speaker.Beep();
   if (key == platform::KeyForCharacter('!')) std::abort();
   if (key == platform::KeyForCharacter('Q')) platform::ExitProgram(0);
+  if (key == platform::KeyForCharacter('F')) Flood(machine, host);
 }
 
 void TrackMouse(Machine& machine, ProbeState& state) {
@@ -110,7 +119,7 @@ void TrackMouse(Machine& machine, ProbeState& state) {
   machine.mouse.Show();
   DrawStatic(machine);
   for (;;) {
-    while (const std::optional<KeyCode> key = machine.keyboard.Take()) HandleKey(machine, state, *key);
+    while (const std::optional<KeyCode> key = machine.keyboard.Take()) HandleKey(machine, host, state, *key);
     TrackMouse(machine, state);
     host.AwaitInput(platform::kIdlePollWait);
   }

@@ -37,7 +37,7 @@ bool TerminalSession::Pump(Keyboard& keyboard, MouseDriver& mouse, Nanoseconds m
     waited = true;
     if (outcome.ended) ExitProgram(0);
     Decode(bytes);
-    if (outcome.resized) {
+    if (outcome.redraw) {
       Deliver(keyboard, mouse);
       return true;
     }

@@ -27,12 +27,13 @@ class TerminalSession {
 
   RawTerminal& terminal() { return *terminal_; }
 
-  // Ends the run (platform::ProgramExit{0}) once SIGTERM, SIGHUP, SIGINT or SIGQUIT came.
+  // Ends the run (platform::ProgramExit{0}) once a signal asked for it.
   void CheckEnd() const;
   // Writes to the terminal; ends the run if it has hung up.
   void Write(std::string_view bytes);
   // Waits up to `maxWait` for input, hands keys to `keyboard` and mouse reports to `mouse`,
-  // and returns as soon as something was handed over. True when the terminal changed size.
+  // and returns as soon as something was handed over. True when the terminal must be drawn
+  // anew: it changed size, or was taken back after a stop.
   // Mouse reports are handed over one per call, so that a program that polls sees every one:
   // a quick click still down, a drag's last position before its release. Ends the run on a
   // hangup or a termination signal.

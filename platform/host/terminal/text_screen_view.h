@@ -24,11 +24,22 @@ class TextScreenView {
   std::string Update();
   // The terminal is now `size`: clears it and draws everything, or the notice when too small.
   std::string Resize(TerminalSize size);
-  // Puts the terminal's cursor at the end: at the hardware cursor's cell, or below the notice.
+  // The last bytes of the run: what changed, with the mouse pointer's cell drawn back as the
+  // cell under it.
+  std::string Final();
+  // Puts the terminal's cursor at the program's own end: at the hardware cursor's cell, or
+  // below the notice.
   std::string CursorAtEnd() const;
+  // Puts the terminal's cursor on the line below the screen (or the notice), where a shell
+  // prompt goes on after a run ended from outside.
+  std::string CursorBelow() const;
+  // What to draw if the run is left from outside before the next Update: the pointer's cell
+  // drawn back as the cell under it, then CursorBelow.
+  const std::string& LeavingBytes() const { return leaving_; }
 
  private:
-  Frame Compose() const;
+  enum class Pointer { Drawn, Left };
+  Frame Compose(Pointer pointer) const;
   std::string Draw();
 
   const Machine& machine_;
@@ -37,6 +48,7 @@ class TextScreenView {
   bool drawn_ = false;
   std::uint64_t screenVersion_ = 0;
   std::uint64_t mouseVersion_ = 0;
+  std::string leaving_ = CursorBelow();
 };
 
 }  // namespace platform::terminal
