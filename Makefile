@@ -11,11 +11,16 @@ build:
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
+# The sanitizer build with gcc, then the same tests and the fuzz targets with clang, so both
+# compilers stay free of warnings.
 test:
 	@scripts/install-deps.sh test
 	cmake --preset test
 	cmake --build --preset test -j $(JOBS)
 	ctest --preset test -j $(JOBS)
+	cmake --preset test-clang
+	cmake --build --preset test-clang -j $(JOBS)
+	ctest --preset test-clang -j $(JOBS)
 
 # Starts qorvapp in a copy of the kit under build/, never in the source tree. The copy is
 # refreshed on every run; records written there by earlier runs are kept.

@@ -67,12 +67,14 @@ Machine RandomMachine(std::mt19937& random) {
   for (int i = 0; i < kPictureBytes; ++i) {
     machine.picture[i] = static_cast<std::uint8_t>((i / 320 / 20 * 16 + i % 320 / 20) % 256);
   }
-  for (int i = 0; i < 500; ++i) machine.picture[random() % kPictureBytes] = random() % 256;
+  for (int i = 0; i < 500; ++i)
+    machine.picture[random() % kPictureBytes] = static_cast<std::uint8_t>(random() % 256);
   return machine;
 }
 
 void ChangeSome(Machine& machine, std::mt19937& random) {
-  for (int i = 0; i < 200; ++i) machine.picture[random() % kPictureBytes] = random() % 256;
+  for (int i = 0; i < 200; ++i)
+    machine.picture[random() % kPictureBytes] = static_cast<std::uint8_t>(random() % 256);
   machine.dac[random() % 256] = {static_cast<std::uint8_t>(random() % 64), 0, 7};
 }
 
