@@ -9,7 +9,7 @@ std::string ExperienceLabel(Role role) {
   return role == Role::artist ? "Years of art experience: " : "Years of experience: ";
 }
 
-std::string SpecialtyJoint(Role role) {
+const char* SpecialtyJoint(Role role) {
   return role == Role::programmer ? " programs with: " : " specializes in: ";
 }
 

@@ -7,13 +7,8 @@ qorv_options(picture_bench)
 
 # fliview as a whole process on a pseudo-terminal without a window system: bytes per second and
 # processor use while a.fli plays.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(PICTURE_BENCH_VTERM REQUIRED IMPORTED_TARGET vterm)
-add_executable(picture_pty_bench picture_pty_bench.cpp
-               ${PROJECT_SOURCE_DIR}/tests/e2e/emulated_terminal.cpp
-               ${PROJECT_SOURCE_DIR}/tests/e2e/pty_terminal.cpp)
-target_include_directories(picture_pty_bench PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(picture_pty_bench PRIVATE PkgConfig::PICTURE_BENCH_VTERM util)
+add_executable(picture_pty_bench picture_pty_bench.cpp)
+target_link_libraries(picture_pty_bench PRIVATE e2e_harness)
 target_compile_definitions(picture_pty_bench PRIVATE FLIVIEW_BINARY="$<TARGET_FILE:fliview>"
                                                      QORV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 add_dependencies(picture_pty_bench fliview)
