@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tools/screenshot/psf_font.h"
+#include "tools/fonts/psf_font.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::string error;
-  std::optional<screenshot::PsfFont> font = screenshot::ParsePsf(bytes, error);
+  std::optional<fonts::PsfFont> font = fonts::ParsePsf(bytes, error);
   if (!font) {
     if (error.empty()) std::abort();
     return 0;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace screenshot {
+namespace fonts {
 
 struct PsfFont {
   int glyphCount = 0;
@@ -20,4 +20,4 @@ struct PsfFont {
 // Reads an uncompressed PSF file of 8-pixel-wide glyphs; on failure says why in `error`.
 std::optional<PsfFont> ParsePsf(std::string_view bytes, std::string& error);
 
-}  // namespace screenshot
+}  // namespace fonts

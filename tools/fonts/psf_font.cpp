@@ -1,6 +1,6 @@
-#include "tools/screenshot/psf_font.h"
+#include "tools/fonts/psf_font.h"
 
-namespace screenshot {
+namespace fonts {
 namespace {
 
 std::uint32_t ReadLittle32(std::string_view bytes, std::size_t offset) {
@@ -69,4 +69,4 @@ std::optional<PsfFont> ParsePsf(std::string_view bytes, std::string& error) {
   return std::nullopt;
 }
 
-}  // namespace screenshot
+}  // namespace fonts

@@ -1,10 +1,10 @@
-#include "tools/screenshot/psf_font.h"
+#include "tools/fonts/psf_font.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace screenshot {
+namespace fonts {
 namespace {
 
 std::string Psf1(char mode, char height, std::size_t glyphBytes) {
@@ -63,4 +63,4 @@ TEST(PsfFont, RefusesBrokenFiles) {
 }
 
 }  // namespace
-}  // namespace screenshot
+}  // namespace fonts
