@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,11 @@ class QorvAppEndToEnd : public ::testing::Test {
     }
   }
 
-  void Launch(std::vector<std::pair<int, rlim_t>> limits = {}) {
+  void Launch(std::vector<std::pair<int, rlim_t>> limits = {}, int rows = 25) {
     e2e::LaunchOptions options;
     options.argv = {QORVAPP_BINARY};
     options.limits = std::move(limits);
+    options.rows = rows;
     options.setEnvironment = {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}};
     std::string error;
     terminal = PtyTerminal::Launch(options, error);
@@ -120,6 +122,32 @@ TEST_F(QorvAppEndToEnd, TerminationInAFormEndsTheRunCleanly) {
   EXPECT_TRUE(std::filesystem::exists("qorv.art"));
   EXPECT_EQ(testing::ReadFile("qorv.art"), "");
   EXPECT_TRUE(terminal->Modes().c_lflag & ICANON);
+}
+
+// In 80x24, the default of most emulators, the keys that would choose a role and decline it
+// (emptying the record) are dropped while the notice shows; once the terminal is large enough
+// the start screen is drawn and awaits its Enter.
+TEST_F(QorvAppEndToEnd, KeysOnATooSmallTerminalDoNotAct) {
+  constexpr std::string_view kOldRecord = "\"an earlier applicant\"\r\n";
+  { std::ofstream("qorv.art", std::ios::binary) << kOldRecord; }
+  Launch({}, 24);
+  ASSERT_TRUE(terminal->WaitForText(1, "The terminal is 80x24; make it at least 80x25"))
+      << terminal->screen().Text();
+  int bells = 0;
+  for (std::string_view key : {"\r", "\r", "n", "\r"}) {
+    terminal->Send(key);
+    ASSERT_TRUE(
+        terminal->WaitFor([&](const e2e::EmulatedTerminal& screen) { return screen.bells() == bells + 1; }));
+    ++bells;
+  }
+  terminal->Resize(25, 80);
+  ASSERT_TRUE(terminal->WaitFor([](const e2e::EmulatedTerminal& screen) {
+    return screen.cursorVisible() && screen.cursorRow() == 25 && screen.cursorColumn() == 79;
+  })) << "the start screen's answer is not awaited:\n"
+      << terminal->screen().Text();
+  terminal->Signal(SIGTERM);
+  ASSERT_TRUE(terminal->WaitExit().has_value());
+  EXPECT_EQ(testing::ReadFile("qorv.art"), kOldRecord);
 }
 
 // A start screen of 64 GB of nothing (a sparse file) would take minutes to type; a termination

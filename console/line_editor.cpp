@@ -24,12 +24,8 @@ EditAction ActionOfCharacter(std::uint8_t character) {
     case 10: return EditAction::Ignore;        // Ctrl+J
     case 7:                                    // Ctrl+G
     case 12:                                   // Ctrl+L
-    case 20:                                   // Ctrl+T and codes 28-31 have no editing role here
-    case 28:
-    case 29:
-    case 30:
-    case 31: return EditAction::Refuse;
-    default: return EditAction::Character;
+    case 20: return EditAction::Refuse;        // Ctrl+T, named neither way
+    default: return EditAction::Character;     // Ctrl+\, Ctrl+], Ctrl+^ and Ctrl+_ (28-31) too
   }
 }
 

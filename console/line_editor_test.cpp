@@ -41,7 +41,6 @@ TEST(ClassifyKeyTest, KeysAndTheirControlCharacterEquivalents) {
       {KeyForCharacter(7), EditAction::Refuse},         // Ctrl+G
       {KeyForCharacter(12), EditAction::Refuse},        // Ctrl+L
       {KeyForCharacter(20), EditAction::Refuse},        // Ctrl+T, not named
-      {KeyForCharacter(28), EditAction::Refuse},
       // clang-format off
       {kF1, EditAction::Ignore},            {kF11, EditAction::Ignore},
       {kF12, EditAction::Ignore},           {CodeOf(NamedKey::F10, Modifier::None), EditAction::Ignore},
@@ -58,7 +57,8 @@ TEST(ClassifyKeyTest, KeysAndTheirControlCharacterEquivalents) {
 }
 
 TEST(ClassifyKeyTest, OtherCharactersAreTyped) {
-  for (int character : {1, 4, 15, 16, 17, 19, 22, 23, 24, 25, 26, 32, int{'a'}, int{'"'}, 127, 0xE0, 0xFF}) {
+  for (int character :
+       {1, 4, 15, 16, 17, 19, 22, 23, 24, 25, 26, 28, 29, 30, 31, 32, int{'a'}, int{'"'}, 127, 0xE0, 0xFF}) {
     const EditKey key = ClassifyKey(KeyForCharacter(static_cast<std::uint8_t>(character)));
     EXPECT_EQ(key.action, EditAction::Character) << character;
     EXPECT_EQ(static_cast<std::uint8_t>(key.character), character);

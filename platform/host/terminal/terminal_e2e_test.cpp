@@ -188,16 +188,60 @@ TEST(TerminalEndToEnd, MousePressDragRelease) {
   EXPECT_TRUE(probe->WaitForText(20, "mouse 2:40,32")) << probe->screen().Text();
 }
 
-TEST(TerminalEndToEnd, ResizeRedrawsAndASmallTerminalGetsTheNotice) {
+TEST(TerminalEndToEnd, ResizeRedrawsAndKeysOnASmallTerminalsNoticeAreDropped) {
   auto probe = StartProbe();
   ASSERT_NE(probe, nullptr);
   probe->Resize(20, 70);
-  EXPECT_TRUE(probe->WaitForText(1, kTooSmallNotice)) << probe->screen().Text();
+  EXPECT_TRUE(probe->WaitForText(1, "The terminal is 70x20; make it at least 80x25"))
+      << probe->screen().Text();
+  probe->SendMouse(MouseAction::Press, MouseButton::Left, 5, 5);
   probe->Send("z");
+  ASSERT_TRUE(probe->WaitFor([](const EmulatedTerminal& s) { return s.bells() == 1; }));
   probe->Resize(30, 100);
   EXPECT_TRUE(probe->WaitForText(1, "terminal probe")) << probe->screen().Text();
-  EXPECT_TRUE(probe->WaitForText(10, "keys 1 last 2C7A")) << probe->screen().Text();
   EXPECT_EQ(probe->screen().CellAt(2, 5).foreground, Expected(4));
+  probe->Send("a");
+  EXPECT_TRUE(probe->WaitForText(10, "keys 1 last 1E61")) << probe->screen().Text();
+  EXPECT_EQ(probe->screen().RowText(20), "mouse 0:320,100") << "the mouse press was dropped";
+  EXPECT_EQ(probe->screen().bytes().find("\x1b[8;"), std::string::npos) << "only asked at the start";
+}
+
+// Started in 80x24, the default of most emulators: an xterm is asked once to grow, and the
+// probe takes no key until its screen can be seen; Ctrl+C leaves as SIGINT does.
+TEST(TerminalEndToEnd, ASmallTerminalAtTheStartIsAskedToGrowAndHoldsTheProgram) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> environment;
+    bool asked;
+  };
+  for (const Case& c :
+       {Case{{{"TERM", "xterm-256color"}}, true}, Case{{{"TERM", "xterm"}, {"TMUX", "/tmp/t,1,0"}}, false},
+        Case{{{"TERM", "screen"}}, false}, Case{{{"TERM", "linux"}}, false}}) {
+    e2e::LaunchOptions options;
+    options.argv = {TERMINAL_PROBE};
+    options.setEnvironment = c.environment;
+    options.unsetEnvironment = {"COLORTERM", "TMUX", "STY"};
+    if (c.environment.size() > 1) options.unsetEnvironment = {"COLORTERM", "STY"};
+    options.rows = 24;
+    std::string error;
+    std::unique_ptr<PtyTerminal> probe = PtyTerminal::Launch(options, error);
+    ASSERT_NE(probe, nullptr) << error;
+    const std::string& term = c.environment.front().second;
+    EXPECT_TRUE(probe->WaitForText(1, "The terminal is 80x24; make it at least 80x25")) << term;
+    EXPECT_EQ(probe->screen().bytes().find("\x1b[8;25;80t") != std::string::npos, c.asked) << term;
+    probe->Send("z");
+    ASSERT_TRUE(probe->WaitFor([](const EmulatedTerminal& s) { return s.bells() == 1; })) << term;
+    probe->Resize(25, 80);
+    EXPECT_TRUE(probe->WaitForText(10, "keys 0")) << term << "\n" << probe->screen().Text();
+    probe->Send("a");
+    EXPECT_TRUE(probe->WaitForText(10, "keys 1 last 1E61")) << term << "\n" << probe->screen().Text();
+    probe->Resize(24, 80);
+    EXPECT_TRUE(probe->WaitForText(1, "The terminal is 80x24")) << term;
+    probe->Send("\x03");
+    const std::optional<e2e::ExitStatus> status = probe->WaitExit();
+    ASSERT_TRUE(status.has_value()) << term;
+    EXPECT_TRUE(status->signaled) << term;
+    EXPECT_EQ(status->signal, SIGINT) << term;
+  }
 }
 
 TEST(TerminalEndToEnd, BeepsAsBel) {

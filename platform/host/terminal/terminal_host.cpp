@@ -1,5 +1,6 @@
 #include "platform/host/terminal/terminal_host.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -16,7 +17,17 @@ std::string ClosingBytes(const TerminalTraits& traits) {
   return closing + "\x1b[?25h" + DefaultCursorShape(traits.cursorStyle);
 }
 
+// xterm's window manipulation 8: the text area in characters.
+std::string SizeRequest(TerminalSize size) {
+  return "\x1b[8;" + std::to_string(std::max(size.rows, kTextRows)) + ";" +
+         std::to_string(std::max(size.columns, kTextColumns)) + "t";
+}
+
 }  // namespace
+
+bool SizeRequestHarmless(const char* term, bool inMultiplexer) {
+  return term != nullptr && std::string_view(term).starts_with("xterm") && !inMultiplexer;
+}
 
 TerminalTraits TraitsOf(const char* term, const char* colorTerm, const TerminfoFacts& facts) {
   const std::string_view name = term != nullptr ? term : "";
@@ -37,7 +48,9 @@ TerminalHost::TerminalHost(Machine& machine, std::unique_ptr<RawTerminal> termin
   tty.SetClosingBytes(ClosingBytes(traits));
   tty.SetOpeningBytes(traits.mouse ? kMouseOn : "");
   if (traits.mouse) machine_.mouse.Install(kMouseButtons);
-  const std::string start = (traits.mouse ? kMouseOn : "") + view_.Resize(tty.Size());
+  const TerminalSize size = tty.Size();
+  std::string start = (traits.mouse ? kMouseOn : "") + Redraw(size);
+  if (view_.tooSmall() && traits.asksForSize) start += SizeRequest(size);
   tty.Write(start);
   tty.SetLeavingBytes(view_.LeavingBytes());
 }
@@ -63,8 +76,15 @@ void TerminalHost::Present() {
 void TerminalHost::AwaitInput(Nanoseconds maxWait) {
   Present();
   if (!session_.Pump(machine_.keyboard, machine_.mouse, maxWait)) return;
-  session_.Write(view_.Resize(session_.terminal().Size()));
+  session_.Write(Redraw(session_.terminal().Size()));
   session_.terminal().SetLeavingBytes(view_.LeavingBytes());
+}
+
+// Input comes again once the screen is drawn in a terminal large enough.
+std::string TerminalHost::Redraw(TerminalSize size) {
+  std::string bytes = view_.Resize(size);
+  session_.DropInput(view_.tooSmall());
+  return bytes;
 }
 
 std::string TerminalHost::PendingOutput() {
@@ -78,7 +98,9 @@ std::unique_ptr<TerminalHost> OpenTerminalHost(Machine& machine, std::string& er
   if (!terminal) return nullptr;
   const char* term = std::getenv("TERM");
   const TerminfoFacts facts = ReadTerminfo(term, -1);
-  const TerminalTraits traits = TraitsOf(term, std::getenv("COLORTERM"), facts);
+  TerminalTraits traits = TraitsOf(term, std::getenv("COLORTERM"), facts);
+  traits.asksForSize =
+      SizeRequestHarmless(term, std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr);
   return std::make_unique<TerminalHost>(machine, std::move(terminal), traits);
 }
 

@@ -23,10 +23,17 @@ struct TerminalTraits {
   ColorMode colorMode = ColorMode::Ansi16;
   CursorStyle cursorStyle = CursorStyle::Decscusr;
   bool mouse = true;
+  // A terminal too small at start is asked once to grow (xterm's window size request).
+  bool asksForSize = false;
 };
 
 // From TERM, COLORTERM (either may be null) and what terminfo says of TERM.
 TerminalTraits TraitsOf(const char* term, const char* colorTerm, const TerminfoFacts& facts);
+
+// Whether asking the terminal to change its size is harmless: an xterm-like terminal itself
+// (it honours or ignores the request), not a multiplexer (tmux, screen), whose window is
+// shared with others, nor the Linux console.
+bool SizeRequestHarmless(const char* term, bool inMultiplexer);
 
 class TerminalHost final : public Host {
  public:
@@ -42,6 +49,7 @@ class TerminalHost final : public Host {
 
  private:
   std::string PendingOutput();
+  std::string Redraw(TerminalSize size);
 
   Machine& machine_;
   RealClock clock_;

@@ -1,11 +1,18 @@
 #include "platform/host/terminal/terminal_session.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <string>
 
 #include "platform/program_exit.h"
 
 namespace platform::terminal {
+namespace {
+
+constexpr std::uint8_t kCtrlC = 3;
+
+}  // namespace
 
 void TerminalSession::CheckEnd() const {
   if (terminal_->EndRequested()) ExitProgram(0);
@@ -52,6 +59,18 @@ void TerminalSession::Decode(std::string_view bytes) {
 }
 
 bool TerminalSession::Deliver(Keyboard& keyboard, MouseDriver& mouse) {
+  if (dropping_) {
+    bool keys = false;
+    for (const InputEvent& event : pending_) {
+      const KeyEvent* key = std::get_if<KeyEvent>(&event);
+      keys = keys || key != nullptr;
+      if (key && CharacterOf(key->key) == kCtrlC) raise(SIGINT);
+    }
+    pending_.clear();
+    CheckEnd();
+    if (keys) Write("\a");  // as for a refused key
+    return false;
+  }
   bool delivered = false;
   while (!pending_.empty()) {
     const InputEvent event = pending_.front();

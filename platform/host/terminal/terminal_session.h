@@ -38,6 +38,10 @@ class TerminalSession {
   // a quick click still down, a drag's last position before its release. Ends the run on a
   // hangup or a termination signal.
   bool Pump(Keyboard& keyboard, MouseDriver& mouse, Nanoseconds maxWait);
+  // While the screen cannot be seen, keys and mouse reports are dropped as they come: a key
+  // pressed on a hidden screen is no answer. Dropped keys beep; Ctrl+C then ends the run as
+  // SIGINT does.
+  void DropInput(bool drop) { dropping_ = drop; }
 
  private:
   bool Deliver(Keyboard& keyboard, MouseDriver& mouse);
@@ -48,6 +52,7 @@ class TerminalSession {
   InputDecoder decoder_;
   std::vector<InputEvent> decoded_;
   std::deque<InputEvent> pending_;
+  bool dropping_ = false;
 };
 
 }  // namespace platform::terminal

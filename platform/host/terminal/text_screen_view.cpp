@@ -27,6 +27,12 @@ std::optional<CellPosition> PointerCell(const MouseDriver& mouse) {
 
 }  // namespace
 
+std::string TooSmallNotice(TerminalSize size) {
+  return "The terminal is " + std::to_string(size.columns) + "x" + std::to_string(size.rows) +
+         "; make it at least " + std::to_string(kTextColumns) + "x" + std::to_string(kTextRows) +
+         " (Ctrl+C leaves).";
+}
+
 std::string TextScreenView::Update() {
   if (tooSmall_) return "";
   if (drawn_ && machine_.screen.version() == screenVersion_ && machine_.mouse.version() == mouseVersion_)
@@ -39,7 +45,7 @@ std::string TextScreenView::Resize(TerminalSize size) {
   tooSmall_ = size.rows < kTextRows || size.columns < kTextColumns;
   if (tooSmall_) {
     leaving_ = CursorBelow();
-    return std::string(kClear) + kTooSmallNotice;
+    return kClear + TooSmallNotice(size);
   }
   return kClear + Draw();
 }

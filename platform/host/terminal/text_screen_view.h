@@ -13,7 +13,8 @@
 
 namespace platform::terminal {
 
-inline constexpr const char* kTooSmallNotice = "Please make the terminal at least 80x25.";
+// What a terminal of `size`, too small, shows instead of the screen.
+std::string TooSmallNotice(TerminalSize size);
 
 class TextScreenView {
  public:
@@ -24,6 +25,8 @@ class TextScreenView {
   std::string Update();
   // The terminal is now `size`: clears it and draws everything, or the notice when too small.
   std::string Resize(TerminalSize size);
+  // The notice shows: nothing of the screen can be seen.
+  bool tooSmall() const { return tooSmall_; }
   // The last bytes of the run: what changed, with the mouse pointer's cell drawn back as the
   // cell under it.
   std::string Final();

@@ -50,7 +50,7 @@ TEST(TextScreenView, ASmallTerminalShowsTheNoticeUntilItIsLargeEnough) {
   ViewRig rig;
   rig.machine.screen.Put(1, 1, Cell{'X', 0x07});
   rig.Show(rig.view.Resize({24, 80}));
-  EXPECT_EQ(rig.terminal.RowText(1), kTooSmallNotice);
+  EXPECT_EQ(rig.terminal.RowText(1), "The terminal is 80x24; make it at least 80x25 (Ctrl+C leaves).");
   rig.machine.screen.Put(1, 2, Cell{'Y', 0x07});
   EXPECT_EQ(rig.view.Update(), "");
   EXPECT_EQ(rig.view.CursorAtEnd(), "\r\n");
