@@ -28,6 +28,12 @@ constexpr entry::Program kProgram{
         "lands in that folder.\n",
 };
 
+// Said once the terminal is the user's again, below the last screen.
+void PrintEndLines(const console::EndLines& lines) {
+  if (!lines.failure.empty()) std::fprintf(stderr, "qorvapp: %s\n", lines.failure.c_str());
+  if (!lines.record.empty()) std::printf("%s\n", lines.record.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,23 +42,28 @@ int main(int argc, char** argv) {
   if (line.exitStatus) return *line.exitStatus;
   platform::Machine machine;
   std::string error;
-  const std::unique_ptr<platform::terminal::TerminalHost> host =
+  std::unique_ptr<platform::terminal::TerminalHost> host =
       platform::terminal::OpenTerminalHost(machine, error);
   if (!host) {
     std::fprintf(stderr, "qorvapp: %s\n", error.c_str());
     return 1;
   }
-  platform::dos::FileServices files;
+  // The kit's screens come from the current folder, else from the installed kit.
+  platform::dos::FileServices files(QORV_KIT_FOLDER);
   platform::dos::ConsoleDevice device(machine.screen, machine.speaker);
   console::ConsoleState console(machine, *host, files, device, platform::dos::ProcessEnvironment(),
                                 platform::dos::DetectStandardStreams());
   application::QorvApp app;
+  int code = 0;
   try {
     application::RunQorvApp(console, app);
   } catch (const platform::ProgramExit& exit) {
     // A hangup or a termination signal ends the run from inside a wait: the record file is
     // closed with what was written, as DOS closed files at a program's end.
     console::ShutDown(console);
-    return exit.code;
+    code = exit.code;
   }
+  host.reset();
+  PrintEndLines(console.endLines);
+  return code;
 }

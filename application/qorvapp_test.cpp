@@ -1,8 +1,5 @@
 // Whole runs of the program in-process on the scripted host, in a temporary directory with
 // stand-in screens: keys and mouse in, cells, record files and the exit code out.
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -10,6 +7,7 @@
 #include "application/start_up.h"
 #include "application/test_kit.h"
 #include "tests/support/console_rig.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_folder.h"
 
 namespace application {
@@ -291,33 +289,30 @@ TEST_F(QorvAppRun, FullDiskKeepsTheLinesWrittenBefore) {
   AnswerForm(example);
   script().After(std::chrono::seconds(1)).Type(" ");
 
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit limited = old;
-  limited.rlim_cur = 512;
-  setrlimit(RLIMIT_FSIZE, &limited);
-  const auto exit = Run();
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
-
-  EXPECT_EQ(exit, 0);
+  {
+    const test_support::FileSizeLimit diskFull(512);
+    EXPECT_EQ(Run(), 0);
+  }
   EXPECT_TRUE(ScreenShows("Disk full in module QORVAPP  at address "))
       << platform::DescribeScreen(rig.machine.screen);
   EXPECT_EQ(ReadFile("qorv.art"), RecordBytes(example.lines).substr(0, 512));
 }
 
-TEST_F(QorvAppRun, FullDeviceIsReported) {
-  std::filesystem::create_symlink("/dev/full", "qorv.pgm");
-  const WorkedExample example = testing::WorkedExamples()[2];
+// A handed-on kit whose record name is a link elsewhere: the link is not followed, so choosing
+// the role cannot empty the file it points to.
+TEST_F(QorvAppRun, ARecordNameThatIsASymbolicLinkIsRefused) {
+  const std::string outside = (std::filesystem::current_path() / "outside.txt").string();
+  testing::WriteFile("outside.txt", "keep me\n");
+  std::filesystem::create_symlink(outside, "qorv.art");
   LeaveStartScreen();
-  ChooseRole(example);
-  Answer("yes");
-  AnswerForm(example);
-  script().After(std::chrono::seconds(1)).Type(" ");
+  script().Press(keys::kEnter).After(std::chrono::seconds(1)).Type(" ");
   EXPECT_EQ(Run(), 0);
-  EXPECT_TRUE(ScreenShows("Disk full in module QORVAPP  at address "))
+  EXPECT_TRUE(ScreenShows("Path/File access error in module QORVAPP  at address "))
       << platform::DescribeScreen(rig.machine.screen);
+  EXPECT_EQ(ReadFile("outside.txt"), "keep me\n");
+  EXPECT_EQ(rig.console.endLines.failure, "cannot open " +
+                                              (std::filesystem::current_path() / "qorv.art").string() +
+                                              ": a symbolic link, which is not followed");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 # Installation and the Debian package: the programs into bin/, the kit's data into
-# share/qorv-kit/ (users copy it into a folder of their own and start the programs there),
+# share/qorv-kit/ (the programs read the kit's own screens and intro from there when the
+# current folder has none; records are written in the current folder),
 # the man pages into share/man/man1/.
 include(GNUInstallDirs)
 
@@ -54,7 +55,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "The kit an art group hands to applicants: 
 an 80x25 colour text screen in the terminal, and fliview, a viewer for FLI
 animations in a window or in the terminal, with flidump, which lists what an
 FLI file holds. The kit's screens and animations are in /usr/share/qorv-kit.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The package installs where the programs were built to look for their kit.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)

@@ -39,6 +39,16 @@ struct RecordFile {
   std::array<std::uint8_t, kBufferSize> buffer{};
   std::size_t used = 0;
   bool pendingEmptying = false;
+  bool written = false;  // a line was written to it
+};
+
+// What the program entry prints once the terminal is given back: after a failure report the
+// failure with the file and the system's reason (standard error), after a normal end that wrote
+// a record where it is (standard output, only when that is not redirected). Without the
+// program's name.
+struct EndLines {
+  std::string failure;
+  std::string record;
 };
 
 // What the key and mouse polls know of each other, so that a loop polling both waits for input
@@ -70,6 +80,8 @@ struct ConsoleState {
   std::int16_t background = 0;
   bool mousePresent = false;
   RecordFile record;
+  std::string writtenRecord;  // the full path of the record closed with lines in it, if any
+  EndLines endLines;
   platform::HardwareCursor startCursor;
   PollMarks polls;
 };
@@ -102,7 +114,9 @@ void MouseSetPosition(ConsoleState& console, std::int16_t x, std::int16_t y);
 
 // For the program entry when the host ended the run (platform::ProgramExit thrown from a wait:
 // hangup, termination): the record file closed with its buffer written, the hardware cursor
-// shown as at start. Harmless after EndProgram or a failure report, and when called twice.
+// shown as at start. A record with no line written yet keeps what it held before the run: its
+// pending emptying is dropped. Harmless after EndProgram or a failure report, and when called
+// twice.
 void ShutDown(ConsoleState& console);
 
 }  // namespace console

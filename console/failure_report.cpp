@@ -88,19 +88,29 @@ void EndRunAfterReport(ConsoleState& console) {
 }
 
 void Fail(ConsoleState& console, const std::string& message, Where where) {
+  const std::string line = FailureLine(message, where);
+  if (console.endLines.failure.empty()) console.endLines.failure = line;
   StandardOutputLineEnd(console);
-  WriteStandardOutput(console, FailureLine(message, where));
+  WriteStandardOutput(console, line);
   StandardOutputLineEnd(console);
   EndRunAfterReport(console);
 }
 
 void EndProgram(ConsoleState& console, Where where) {
   CloseRecordFile(console, where);
+  if (!console.writtenRecord.empty() && !console.streams.outputRedirected) {
+    console.endLines.record = "The record is " + console.writtenRecord +
+                              ", in code page 437: iconv -f CP437 -t UTF-8 " + console.writtenRecord +
+                              " shows it.";
+  }
   RestoreHardwareCursor(console);
   platform::ExitProgram(0);
 }
 
 void ShutDown(ConsoleState& console) {
+  // DOS would have emptied it at the close; a run ended from outside before the applicant
+  // wrote anything must not cost them a record sent earlier.
+  if (!console.record.written) console.record.pendingEmptying = false;
   CloseRecordFileAtEnd(console);
   RestoreHardwareCursor(console);
 }

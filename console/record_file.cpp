@@ -13,11 +13,19 @@ namespace {
 
 using platform::dos::DosError;
 
+// The failure report for a file operation, with the system's word on it for standard error.
+[[noreturn]] void FailFile(ConsoleState& console, DosError error, const platform::dos::FileFailure& failure,
+                           Where where) {
+  console.endLines.failure = "cannot " + failure.operation + " " + failure.path + ": " + failure.reason;
+  Fail(console, std::string(FileErrorMessage(error)), where);
+}
+
 // A file whose own operation failed is closed before the message; its buffer is lost.
 [[noreturn]] void FailClosed(ConsoleState& console, DosError error, Where where) {
+  const platform::dos::FileFailure failure = console.files.LastFailure();
   console.files.Close(console.record.handle);
   console.record = RecordFile{};
-  Fail(console, std::string(FileErrorMessage(error)), where);
+  FailFile(console, error, failure, where);
 }
 
 // DOS emptied a file by a write of 0 bytes at position 0, which a device ignores; here a file
@@ -68,7 +76,7 @@ void OpenRecordFile(ConsoleState& console, const std::string& name, Where where)
   platform::dos::OpenResult opened = console.files.OpenForWriting(name);
   const bool existed = opened.error == DosError::None;
   if (opened.error == DosError::FileNotFound) opened = console.files.Create(name);
-  if (opened.error != DosError::None) Fail(console, std::string(FileErrorMessage(opened.error)), where);
+  if (opened.error != DosError::None) FailFile(console, opened.error, console.files.LastFailure(), where);
   console.record = RecordFile{};
   console.record.open = true;
   console.record.handle = opened.handle;
@@ -77,6 +85,7 @@ void OpenRecordFile(ConsoleState& console, const std::string& name, Where where)
 
 void WriteRecordLine(ConsoleState& console, const std::string& text, Where where) {
   if (!console.record.open) Fail(console, "Bad file name or number", where);
+  console.record.written = true;
   static constexpr std::uint8_t kQuote[] = {'"'};
   static constexpr std::uint8_t kQuoteLineEnd[] = {'"', 13, 10};
   Append(console, kQuote, where);
@@ -88,9 +97,10 @@ void CloseRecordFile(ConsoleState& console, Where where) {
   if (!console.record.open) return;
   if (const DosError error = WriteOutBuffer(console); error != DosError::None)
     FailClosed(console, error, where);
+  if (console.record.written) console.writtenRecord = console.files.FullPathOf(console.record.handle);
   const DosError closed = console.files.Close(console.record.handle);
   console.record = RecordFile{};
-  if (closed != DosError::None) Fail(console, std::string(FileErrorMessage(closed)), where);
+  if (closed != DosError::None) FailFile(console, closed, console.files.LastFailure(), where);
 }
 
 void CloseRecordFileAtEnd(ConsoleState& console) {

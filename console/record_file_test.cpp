@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/file_messages.h"
 #include "tests/support/console_rig.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_folder.h"
 
 namespace console {
@@ -116,7 +117,7 @@ TEST_F(RecordFileTest, WritingWithNoFileOpenIsBadFileNumber) {
       rig_, [&](ConsoleState& console) { WriteRecordLine(console, "x"); }, "Bad file name or number");
 }
 
-TEST_F(RecordFileTest, ASocketIsADeviceThatIsNotThere) {
+TEST_F(RecordFileTest, ASocketIsNoFileToWriteTo) {
   const std::string name = folder_.PathOf("sock");
   const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
@@ -124,7 +125,8 @@ TEST_F(RecordFileTest, ASocketIsADeviceThatIsNotThere) {
   name.copy(address.sun_path, sizeof address.sun_path - 1);
   ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ExpectFailure(
-      rig_, [&](ConsoleState& console) { OpenRecordFile(console, name); }, "Device unavailable");
+      rig_, [&](ConsoleState& console) { OpenRecordFile(console, name); }, "Path/File access error");
+  EXPECT_EQ(rig_.console.endLines.failure, "cannot open " + name + ": not a regular file");
   close(fd);
 }
 
@@ -133,15 +135,18 @@ TEST_F(RecordFileTest, DiskFullClosesTheFileFirstAndLosesItsBuffer) {
     ConsoleRig rig;
     ClearScreen(rig.console);
     int openAtMessage = -1;
+    const test_support::FileSizeLimit diskFull(0);
     ExpectFailure(
         rig,
         [&](ConsoleState& console) {
-          OpenRecordFile(console, "/dev/full");
+          OpenRecordFile(console, folder_.PathOf("qorv.art"));
           for (int i = 0; i < lines; ++i) WriteRecordLine(console, std::string(96, 'x'));
           openAtMessage = rig.files.OpenCount();
           CloseRecordFile(console);
         },
         "Disk full");
+    EXPECT_EQ(rig.console.endLines.failure,
+              "cannot write " + folder_.PathOf("qorv.art") + ": File too large");
     EXPECT_EQ(rig.files.OpenCount(), 0);
     EXPECT_FALSE(rig.console.record.open);
     EXPECT_EQ(openAtMessage, lines == 1 ? 1 : -1);

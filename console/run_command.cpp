@@ -24,10 +24,14 @@ void RunCommand(ConsoleState& console, const std::string& command, Where where) 
   console.host.Present();
   platform::dos::ProcessRedirection unused;  // both streams are the console
   platform::dos::StandardIo io(console.machine, console.host, console.device, unused, {});
-  const platform::dos::ExecResult result =
-      platform::dos::ExecInterpreter(platform::dos::ComspecFrom(console.environment), commandLine, io);
+  const platform::dos::ExecResult result = platform::dos::ExecInterpreter(
+      platform::dos::ComspecFrom(console.environment), commandLine, io, console.files);
   if (result == platform::dos::ExecResult::OutOfMemory) Fail(console, "Out of memory", where);
-  if (result == platform::dos::ExecResult::NotFound) Fail(console, "Illegal function call", where);
+  if (result == platform::dos::ExecResult::NotFound) {
+    console.endLines.failure = "cannot run " + platform::dos::ComspecFrom(console.environment) +
+                               ": the one command interpreter is the built-in COMMAND.COM";
+    Fail(console, "Illegal function call", where);
+  }
   TakeHardwareCursorPosition(console);
   if (console.cursorRow > console.viewportBottom) LineEnd(console);
 }

@@ -9,6 +9,20 @@
 
 #include "platform/dos/dir_listing.h"
 
+namespace {
+
+// Collects the listing, names and text alike.
+class ListingText final : public platform::dos::ConsoleIo {
+ public:
+  void Write(std::string_view bytes) override { text += bytes; }
+  void WriteGlyphs(std::string_view codes) override { text += codes; }
+  platform::dos::LineRead ReadLine(std::string&) override { return platform::dos::LineRead::End; }
+  void ClearScreen() override {}
+  std::string text;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const auto end = input.find('\0');
@@ -22,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (platform::dos::MatchesPattern("*", name) != true) std::abort();
     start = next;
   }
-  const std::string listing = platform::dos::DirListing(pattern, "/kit", entries, 1234567);
-  if (listing.find("Directory of C:\\kit") == std::string::npos) std::abort();
+  ListingText listing;
+  platform::dos::DirListing(pattern, "/kit", entries, 1234567, listing);
+  if (listing.text.find("Directory of C:\\kit") == std::string::npos) std::abort();
   return 0;
 }

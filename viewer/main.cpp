@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
   platform::display::GraphicsDisplay display =
       platform::display::OpenGraphicsDisplay(machine.vga, terminal.get(), "fliview");
   platform::display::DisplayHost host(machine, std::move(terminal), std::move(display));
-  platform::dos::FileServices files;
+  // The intro comes from the current folder, else from the installed kit.
+  platform::dos::FileServices files(QORV_KIT_FOLDER);
   viewer::Engine engine(machine, host, files);
   platform::display::TerminalConsole console(machine, host, host);
   platform::dos::ProcessRedirection redirection;

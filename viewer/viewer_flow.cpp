@@ -40,8 +40,10 @@ void PlayIntro(ViewerState& state) {
 void ListAnimations(ViewerState& state) {
   const std::string commandLine = "/c " + std::string(kListing);
   const std::string comspec = platform::dos::ComspecFrom(state.environment);
-  if (platform::dos::ExecInterpreter(comspec, commandLine, state.io) != platform::dos::ExecResult::Ran) {
-    platform::dos::ExecInterpreter(kInterpreterOnPath, commandLine, state.io);
+  platform::dos::FileServices& files = state.engine.hardware.files;
+  if (platform::dos::ExecInterpreter(comspec, commandLine, state.io, files) !=
+      platform::dos::ExecResult::Ran) {
+    platform::dos::ExecInterpreter(kInterpreterOnPath, commandLine, state.io, files);
   }
 }
 

@@ -212,8 +212,8 @@ TEST_F(ViewerFlowTest, AFileNameInTheListingCannotSendEscapeSequencesToTheTermin
   host_.Type("\r");
   EXPECT_EQ(Run(), platform::kScriptExhausted);  // at the prompt
   EXPECT_EQ(ports_.terminal.find('\x1b'), std::string::npos) << ports_.terminal;
-  EXPECT_NE(ports_.terminal.find("x\u2190[6n\u2190]0;t\x07.fli"), std::string::npos)
-      << "Escape shows as its glyph, as on a PC without a console driver; the bell still rings";
+  EXPECT_NE(ports_.terminal.find("x\u2190[6n\u2190]0;t\u2022.fli"), std::string::npos)
+      << "every control code in a name shows as its glyph";
 }
 
 struct LineCase {

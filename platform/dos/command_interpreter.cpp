@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include "platform/dos/dir_listing.h"
-#include "platform/dos/files.h"
 
 extern char** environ;
 
@@ -22,6 +21,7 @@ constexpr std::size_t kTypeChunk = 4096;
 
 struct Session {
   ConsoleIo& io;
+  FileServices& files;
   bool echo = true;
   bool exitRequested = false;
 };
@@ -54,22 +54,10 @@ std::string CurrentDirectory() {
   return error ? std::string("/") : path.string();
 }
 
-void Type(Session& session, std::string_view arguments) {
-  const auto [name, rest] = SplitWord(Trimmed(arguments));
-  if (name.empty()) return session.io.Write("Required parameter missing\r\n");
-  if (!Trimmed(rest).empty())
-    return session.io.Write("Too many parameters - " + std::string(Trimmed(rest)) + "\r\n");
-  FileServices files;
-  const OpenResult opened = files.OpenReadOnly(std::string(name));
-  if (opened.error == DosError::FileNotFound)
-    return session.io.Write("File not found - " + std::string(name) + "\r\n");
-  if (opened.error == DosError::PathNotFound)
-    return session.io.Write("Path not found - " + std::string(name) + "\r\n");
-  if (opened.error != DosError::None)
-    return session.io.Write("Access denied - " + std::string(name) + "\r\n");
+void TypeFile(Session& session, FileHandle handle, std::string_view name) {
   std::array<std::uint8_t, kTypeChunk> buffer;
   for (;;) {
-    const TransferResult got = files.Read(opened.handle, buffer);
+    const TransferResult got = session.files.Read(handle, buffer);
     const std::string_view chunk(reinterpret_cast<const char*>(buffer.data()), got.bytes);
     const auto end = chunk.find(kCtrlZ);  // DOS's end of a text file
     session.io.Write(chunk.substr(0, end));
@@ -77,6 +65,23 @@ void Type(Session& session, std::string_view arguments) {
       return session.io.Write("\r\nRead fault - " + std::string(name) + "\r\n");
     if (end != std::string_view::npos || got.bytes < buffer.size()) return;
   }
+}
+
+void Type(Session& session, std::string_view arguments) {
+  const auto [name, rest] = SplitWord(Trimmed(arguments));
+  if (name.empty()) return session.io.Write("Required parameter missing\r\n");
+  if (!Trimmed(rest).empty())
+    return session.io.Write("Too many parameters - " + std::string(Trimmed(rest)) + "\r\n");
+  FileServices& files = session.files;
+  const OpenResult opened = files.OpenReadOnly(std::string(name));
+  if (opened.error == DosError::FileNotFound)
+    return session.io.Write("File not found - " + std::string(name) + "\r\n");
+  if (opened.error == DosError::PathNotFound)
+    return session.io.Write("Path not found - " + std::string(name) + "\r\n");
+  if (opened.error != DosError::None)
+    return session.io.Write("Access denied - " + std::string(name) + "\r\n");
+  TypeFile(session, opened.handle, name);
+  files.Close(opened.handle);
 }
 
 void Echo(Session& session, std::string_view arguments) {
@@ -100,7 +105,7 @@ void Dir(Session& session, std::string_view arguments) {
   struct statvfs volume {};
   const std::uintmax_t bytesFree =
       statvfs(directory.c_str(), &volume) == 0 ? std::uintmax_t{volume.f_bavail} * volume.f_frsize : 0;
-  session.io.Write(DirListing(pattern, directory, ReadDirectory(directory), bytesFree));
+  DirListing(pattern, directory, ReadDirectory(directory), bytesFree, session.io);
 }
 
 // One command line. Names are only ever opened or listed, never run.
@@ -122,7 +127,10 @@ void RunCommandLine(Session& session, std::string_view line) {
 void RunInteractive(Session& session) {
   std::string line;
   while (!session.exitRequested) {
-    if (session.echo) session.io.Write(DosPath(CurrentDirectory()) + ">");
+    if (session.echo) {
+      session.io.WriteGlyphs(DosPath(CurrentDirectory()));
+      session.io.Write(">");
+    }
     const LineRead read = session.io.ReadLine(line);
     if (read == LineRead::End) return;
     if (read == LineRead::Break) continue;
@@ -148,9 +156,10 @@ bool IsBuiltInInterpreter(std::string_view program) {
   return UpperCase(fileName) == "COMMAND.COM";
 }
 
-ExecResult ExecInterpreter(std::string_view program, std::string_view commandLine, ConsoleIo& io) {
+ExecResult ExecInterpreter(std::string_view program, std::string_view commandLine, ConsoleIo& io,
+                           FileServices& files) {
   if (!IsBuiltInInterpreter(program)) return ExecResult::NotFound;  // nothing else is ever executed
-  Session session{io};
+  Session session{io, files};
   const std::string_view arguments = TrimmedLeft(commandLine);
   if (arguments.size() >= 2 && arguments[0] == '/' && (arguments[1] == 'C' || arguments[1] == 'c')) {
     RunCommandLine(session, arguments.substr(2));

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/files.h"
+
 namespace platform::dos {
 
 // How a read of a line ended: with its line end, with Ctrl+C or Ctrl+Break typed at the
@@ -21,6 +23,9 @@ class ConsoleIo {
  public:
   virtual ~ConsoleIo() = default;
   virtual void Write(std::string_view bytes) = 0;
+  // Code page 437 codes shown as their glyphs, control codes included, as a file name is in a
+  // listing: nothing in a name acts on the screen.
+  virtual void WriteGlyphs(std::string_view codes) = 0;
   // One line, without its line end; typed at the console it is echoed and edited as DOS did.
   virtual LineRead ReadLine(std::string& line) = 0;
   // Clears the screen (cls).
@@ -36,8 +41,10 @@ std::string ComspecFrom(const std::vector<std::string>& environment);
 // Whether EXEC of `program` starts the built-in interpreter (its file name is COMMAND.COM).
 bool IsBuiltInInterpreter(std::string_view program);
 
-// EXEC of `program` with `commandLine` ("/C command", "/c command" or empty); waits until it ends.
-ExecResult ExecInterpreter(std::string_view program, std::string_view commandLine, ConsoleIo& io);
+// EXEC of `program` with `commandLine` ("/C command", "/c command" or empty); waits until it
+// ends. The interpreter reads files through the same DOS as the program that started it.
+ExecResult ExecInterpreter(std::string_view program, std::string_view commandLine, ConsoleIo& io,
+                           FileServices& files);
 
 // A copy of the process environment as DOS hands it to a child: "NAME=value" entries.
 std::vector<std::string> ProcessEnvironment();

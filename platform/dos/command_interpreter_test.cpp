@@ -25,6 +25,10 @@ class FakeIo final : public ConsoleIo {
  public:
   explicit FakeIo(std::deque<std::string> lines = {}) : lines_(std::move(lines)) {}
   void Write(std::string_view bytes) override { output += bytes; }
+  void WriteGlyphs(std::string_view codes) override {
+    output += codes;
+    glyphs += codes;
+  }
   LineRead ReadLine(std::string& line) override {
     if (lines_.empty()) return LineRead::End;
     line = lines_.front();
@@ -38,6 +42,7 @@ class FakeIo final : public ConsoleIo {
   std::size_t LinesLeft() const { return lines_.size(); }
 
   std::string output;
+  std::string glyphs;  // what went out as glyphs only
   int clears = 0;
 
  private:
@@ -48,13 +53,15 @@ class FakeIo final : public ConsoleIo {
 struct InterpreterTest : ::testing::Test {
   test_support::ScratchFolder scratch{test_support::WorkIn::Folder};
   const fs::path& dir = scratch.path();
+  FileServices files;
 
   static void Make(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
   }
   static std::string Run(const std::string& commandLine) {
     FakeIo io;
-    EXPECT_EQ(ExecInterpreter("C:\\COMMAND.COM", commandLine, io), ExecResult::Ran);
+    FileServices files;
+    EXPECT_EQ(ExecInterpreter("C:\\COMMAND.COM", commandLine, io, files), ExecResult::Ran);
     return io.output;
   }
 };
@@ -94,9 +101,9 @@ TEST(ComspecTest, OnlyAFileNamedCommandComIsTheBuiltInInterpreter) {
 
 TEST_F(InterpreterTest, OtherProgramsAreNeverRun) {
   FakeIo io;
-  EXPECT_EQ(ExecInterpreter("/usr/bin/touch", "/C ran", io), ExecResult::NotFound);
-  EXPECT_EQ(ExecInterpreter("/bin/sh", "-c 'touch ran'", io), ExecResult::NotFound);
-  EXPECT_EQ(ExecInterpreter("C:\\COMMAND.COM", "/C touch ran", io), ExecResult::Ran);
+  EXPECT_EQ(ExecInterpreter("/usr/bin/touch", "/C ran", io, files), ExecResult::NotFound);
+  EXPECT_EQ(ExecInterpreter("/bin/sh", "-c 'touch ran'", io, files), ExecResult::NotFound);
+  EXPECT_EQ(ExecInterpreter("C:\\COMMAND.COM", "/C touch ran", io, files), ExecResult::Ran);
   EXPECT_EQ(io.output, "Bad command or file name\r\n");
   EXPECT_FALSE(fs::exists("ran"));
 }
@@ -230,6 +237,11 @@ TEST(DirListingTest, WildcardsMatchLikeDos) {
       << "no exponential backtracking";
 }
 
+std::string LineOf(const DirEntry& entry) {
+  const EntryLine line = FormatDirEntry(entry);
+  return line.name + line.details;
+}
+
 TEST(DirListingTest, ColumnsSizesAndTimes) {
   EXPECT_EQ(GroupThousands(0), "0");
   EXPECT_EQ(GroupThousands(999), "999");
@@ -238,12 +250,11 @@ TEST(DirListingTest, ColumnsSizesAndTimes) {
   EXPECT_EQ(GroupThousands(1234567), "1,234,567");
   std::tm midnight{};
   midnight.tm_year = 124, midnight.tm_mon = 11, midnight.tm_mday = 31;
-  EXPECT_EQ(FormatDirEntry({"QORVSTRT.ANS", false, 4123, midnight}),
-            "QORVSTRT ANS         4,123 12-31-24 12:00a");
+  EXPECT_EQ(LineOf({"QORVSTRT.ANS", false, 4123, midnight}), "QORVSTRT ANS         4,123 12-31-24 12:00a");
   std::tm noon = midnight;
   noon.tm_hour = 12, noon.tm_min = 30;
-  EXPECT_EQ(FormatDirEntry({"KIT", true, 0, noon}), "KIT             <DIR>      12-31-24 12:30p");
-  EXPECT_EQ(FormatDirEntry({"twelve.chars", false, 1, noon}), "twelve.chars              1 12-31-24 12:30p");
+  EXPECT_EQ(LineOf({"KIT", true, 0, noon}), "KIT             <DIR>      12-31-24 12:30p");
+  EXPECT_EQ(LineOf({"twelve.chars", false, 1, noon}), "twelve.chars              1 12-31-24 12:30p");
   EXPECT_EQ(DosPath("/"), "C:\\");
   EXPECT_EQ(DosPath("/home/qorv/kit"), "C:\\home\\qorv\\kit");
 }
@@ -251,7 +262,7 @@ TEST(DirListingTest, ColumnsSizesAndTimes) {
 TEST_F(InterpreterTest, InteractiveSessionRunsCommandsUntilExit) {
   Make("note.txt", "hi there\x1a");
   FakeIo io({"echo hi", "", "TYPE note.txt", "nonsense", "echo off", "echo", "exit", "echo never"});
-  EXPECT_EQ(ExecInterpreter("\\COMMAND.COM", "", io), ExecResult::Ran);
+  EXPECT_EQ(ExecInterpreter("\\COMMAND.COM", "", io, files), ExecResult::Ran);
   const std::string prompt = DosForm(dir) + ">";
   EXPECT_EQ(io.output, prompt + "hi\r\n\r\n" + prompt + prompt + "hi there\r\n" + prompt +
                            "Bad command or file name\r\n\r\n" + prompt + "ECHO is off\r\n");
@@ -260,7 +271,7 @@ TEST_F(InterpreterTest, InteractiveSessionRunsCommandsUntilExit) {
 
 TEST_F(InterpreterTest, InteractiveSessionEndsAtTheEndOfInput) {
   FakeIo io({"cls"});
-  EXPECT_EQ(ExecInterpreter("COMMAND.COM", "  ", io), ExecResult::Ran);
+  EXPECT_EQ(ExecInterpreter("COMMAND.COM", "  ", io, files), ExecResult::Ran);
   EXPECT_EQ(io.clears, 1);
   EXPECT_EQ(io.output, DosForm(dir) + "><cls>\r\n" + DosForm(dir) + ">");
 }

@@ -210,6 +210,10 @@ void ConsoleDevice::Clear() {
   state_->screen.MoveCursor(1, 1);
 }
 
+void ConsoleDevice::WriteGlyphs(std::string_view codes) {
+  for (char c : codes) state_->Glyph(static_cast<std::uint8_t>(c));
+}
+
 std::uint8_t ConsoleDevice::attribute() const { return state_->attribute; }
 
 }  // namespace platform::dos

@@ -24,6 +24,9 @@ class ConsoleDevice final : public ConsoleOutput {
 
   // Interprets the bytes at the hardware cursor; a sequence may be split across calls.
   void Write(std::string_view bytes) override;
+  // Each code as its glyph at the hardware cursor, as the BIOS wrote a character with its
+  // attribute.
+  void WriteGlyphs(std::string_view codes) override;
   // The whole screen blank in the current attribute, the cursor home.
   void Clear() override;
 

@@ -10,6 +10,8 @@ class ConsoleOutput {
  public:
   virtual ~ConsoleOutput() = default;
   virtual void Write(std::string_view bytes) = 0;
+  // Each code as its glyph, with no control code or escape sequence acted on.
+  virtual void WriteGlyphs(std::string_view codes) = 0;
   // cls: the screen blank, the cursor home.
   virtual void Clear() = 0;
 };

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/dos/dos_names.h"
+
 namespace platform::dos {
 namespace {
 
@@ -91,21 +93,21 @@ std::string GroupThousands(std::uintmax_t value) {
 
 std::string DosPath(std::string_view posixPath) {
   std::string path = "C:";
-  for (char c : posixPath) path += c == '/' ? '\\' : c;
+  for (char c : DosName(posixPath)) path += c == '/' ? '\\' : c;
   if (path == "C:") path += '\\';
   return path;
 }
 
-std::string FormatDirEntry(const DirEntry& entry) {
+EntryLine FormatDirEntry(const DirEntry& entry) {
   const std::string size = entry.directory ? "<DIR>     " : GroupThousands(entry.size);
-  return NameColumns(entry.name) + RightAligned(size, 14) + " " + DateAndTime(entry.modified);
+  return {NameColumns(entry.name), RightAligned(size, 14) + " " + DateAndTime(entry.modified)};
 }
 
 std::vector<DirEntry> ReadDirectory(const std::string& directory) {
   std::vector<DirEntry> entries;
   std::error_code error;
   for (const auto& item : std::filesystem::directory_iterator(directory, error)) {
-    DirEntry entry{item.path().filename().string()};
+    DirEntry entry{DosName(item.path().filename().string())};
     struct stat status {};
     if (entry.name.front() == '.' || stat(item.path().c_str(), &status) != 0) continue;
     entry.directory = S_ISDIR(status.st_mode);
@@ -120,22 +122,25 @@ std::vector<DirEntry> ReadDirectory(const std::string& directory) {
   return entries;
 }
 
-std::string DirListing(std::string_view pattern, std::string_view directoryName,
-                       const std::vector<DirEntry>& entries, std::uintmax_t bytesFree) {
-  std::string listing =
-      "\r\n Volume in drive C has no label\r\n Directory of " + DosPath(directoryName) + "\r\n\r\n";
+void DirListing(std::string_view pattern, std::string_view directoryName,
+                const std::vector<DirEntry>& entries, std::uintmax_t bytesFree, ConsoleIo& io) {
+  io.Write("\r\n Volume in drive C has no label\r\n Directory of ");
+  io.WriteGlyphs(DosPath(directoryName));
+  io.Write("\r\n\r\n");
   std::size_t count = 0;
   std::uintmax_t bytes = 0;
   for (const DirEntry& entry : entries) {
     if (!MatchesPattern(pattern, entry.name)) continue;
-    listing += FormatDirEntry(entry) + "\r\n";
+    const EntryLine line = FormatDirEntry(entry);
+    io.WriteGlyphs(line.name);
+    io.Write(line.details + "\r\n");
     ++count;
     bytes += entry.size;
   }
-  if (count == 0) return listing + "File not found\r\n";
-  listing += RightAligned(std::to_string(count), 9) + " file(s)" + RightAligned(GroupThousands(bytes), 15) +
-             " bytes\r\n";
-  return listing + RightAligned(GroupThousands(bytesFree), 26) + " bytes free\r\n";
+  if (count == 0) return io.Write("File not found\r\n");
+  io.Write(RightAligned(std::to_string(count), 9) + " file(s)" + RightAligned(GroupThousands(bytes), 15) +
+           " bytes\r\n");
+  io.Write(RightAligned(GroupThousands(bytesFree), 26) + " bytes free\r\n");
 }
 
 }  // namespace platform::dos

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+
+#include "platform/dos/dos_names.h"
 
 namespace platform::dos {
 namespace {
@@ -17,13 +20,45 @@ constexpr int kFirstFileHandle = 5;
 // What a read-only file reads ahead: a frame header and the body behind it come with one call.
 constexpr std::size_t kReadAheadBytes = 64 * 1024;
 
-// Whether the directory part of `name` exists, which tells a missing file from a missing path.
-bool DirectoryOfNameExists(const std::string& name) {
-  const auto slash = name.find_last_of('/');
+// Never wait for the other end of a FIFO, never make a terminal the controlling one.
+constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+constexpr const char* kNotRegular = "not a regular file";
+constexpr const char* kLinkNotFollowed = "a symbolic link, which is not followed";
+
+// Whether the directory part of `path` exists, which tells a missing file from a missing path.
+bool DirectoryOfNameExists(const std::string& path) {
+  const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return true;
-  const std::string directory = slash == 0 ? "/" : name.substr(0, slash);
+  const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
   struct stat status {};
   return stat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool Exists(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0;
+}
+
+// An open refused because the name is a link not followed, a FIFO with no reader, a socket or
+// a device without its driver: every name that is not a regular file is access denied.
+DosError OpenError(const std::string& path, int error, FailedCall call) {
+  if (error == ENOENT && call != FailedCall::Create && !DirectoryOfNameExists(path))
+    return DosError::PathNotFound;
+  if (error == ELOOP || error == ENXIO || error == ENODEV) return DosError::AccessDenied;
+  return ErrorFromErrno(error, call);
+}
+
+std::string OpenReason(int error, int flags) {
+  if (error == ELOOP && (flags & O_NOFOLLOW) != 0) return kLinkNotFollowed;
+  if (error == ENXIO) return kNotRegular;
+  return std::strerror(error);
+}
+
+std::string FullPath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(path, error);
+  return error ? path : full.lexically_normal().string();
 }
 
 // A read or write refused on a handle of ours: the file was opened for the other direction,
@@ -32,16 +67,8 @@ DosError TransferError(int error) {
   return error == EBADF ? DosError::AccessDenied : ErrorFromErrno(error, FailedCall::Other);
 }
 
-bool IsDirectory(int fd) {
-  struct stat status {};
-  return fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// The read-ahead a file gets: none for pipes and devices, whose reads and seeks must reach the
-// system as they are; no more than a regular file holds.
-std::size_t ReadAheadFor(int fd) {
-  struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+// The read-ahead a regular file gets: no more than it holds.
+std::size_t ReadAheadFor(const struct stat& status) {
   return std::min<std::size_t>(kReadAheadBytes, static_cast<std::size_t>(status.st_size));
 }
 
@@ -102,37 +129,64 @@ FileServices::~FileServices() {
 }
 
 OpenResult FileServices::OpenForWriting(const std::string& name) {
-  const int fd = open(name.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT && !DirectoryOfNameExists(name)) return {0, DosError::PathNotFound};
-  return Adopt(fd, FailedCall::Other);
+  return OpenRegular(FileSystemName(name), O_WRONLY | O_NOFOLLOW, "open");
 }
 
 OpenResult FileServices::Create(const std::string& name) {
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return Adopt(fd, FailedCall::Create);
+  return OpenRegular(FileSystemName(name), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, "create");
 }
 
 OpenResult FileServices::OpenReadOnly(const std::string& name) {
-  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT && !DirectoryOfNameExists(name)) return {0, DosError::PathNotFound};
-  // DOS never opened a directory as a file.
-  if (fd >= 0 && IsDirectory(fd)) {
-    close(fd);
-    return {0, DosError::AccessDenied};
-  }
-  return Adopt(fd, FailedCall::Other, fd >= 0 ? ReadAheadFor(fd) : 0);
+  const std::string path = PathToRead(name);
+  // A device or FIFO is not even opened; the descriptor is checked again after the open.
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    return {0, Failed(DosError::AccessDenied, "open", path, kNotRegular)};
+  return OpenRegular(path, O_RDONLY, "open");
 }
 
-OpenResult FileServices::Adopt(int fd, FailedCall call, std::size_t readAhead) {
-  if (fd < 0) return {0, ErrorFromErrno(errno, call)};
+std::string FileServices::PathToRead(const std::string& name) const {
+  std::string path = PathForReading(name);
+  const bool bare = !name.empty() && name.find_first_of("\\/") == std::string::npos;
+  if (kitFolder_.empty() || !bare || Exists(path)) return path;
+  std::string inKit = PathForReading(name, kitFolder_);
+  return Exists(inKit) ? inKit : path;
+}
+
+OpenResult FileServices::OpenRegular(const std::string& path, int flags, const char* operation) {
+  const int fd = open(path.c_str(), flags | kOpenFlags, 0666);
+  if (fd < 0) {
+    const int error = errno;
+    const DosError kind =
+        OpenError(path, error, (flags & O_CREAT) != 0 ? FailedCall::Create : FailedCall::Other);
+    return {0, Failed(kind, operation, path, OpenReason(error, flags))};
+  }
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return {0, Failed(DosError::AccessDenied, operation, path, kNotRegular)};
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const bool reading = (flags & O_ACCMODE) == O_RDONLY;
+  return Adopt(fd, path, operation, reading ? ReadAheadFor(status) : 0);
+}
+
+OpenResult FileServices::Adopt(int fd, const std::string& path, const char* operation,
+                               std::size_t readAhead) {
   for (int handle = kFirstFileHandle; handle < kMaxHandles; ++handle) {
     if (files_[handle].fd < 0) {
-      files_[handle] = {.fd = fd, .ahead = std::vector<std::uint8_t>(readAhead)};
+      files_[handle] = {.fd = fd, .ahead = std::vector<std::uint8_t>(readAhead), .path = path};
       return {handle, DosError::None};
     }
   }
   close(fd);
-  return {0, DosError::TooManyFiles};
+  return {0, Failed(DosError::TooManyFiles, operation, path, "no free DOS file handle")};
+}
+
+DosError FileServices::Failed(DosError error, const char* operation, const std::string& path,
+                              std::string reason) {
+  lastFailure_ = {operation, FullPath(path), std::move(reason)};
+  return error;
 }
 
 FileServices::OpenFile* FileServices::FileOf(FileHandle handle) {
@@ -180,8 +234,11 @@ TransferResult FileServices::Write(FileHandle handle, std::span<const std::uint8
   while (done < source.size()) {
     const ssize_t put = write(fd, source.data() + done, source.size() - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return {done, TransferError(errno)};
-    if (put == 0) return {done, DosError::DiskFull};
+    if (put < 0) {
+      const int error = errno;
+      return {done, Failed(TransferError(error), "write", file->path, std::strerror(error))};
+    }
+    if (put == 0) return {done, Failed(DosError::DiskFull, "write", file->path, "no room left")};
     done += static_cast<std::size_t>(put);
   }
   return {done, DosError::None};
@@ -222,7 +279,9 @@ DosError FileServices::Truncate(FileHandle handle) {
   OpenFile* file = FileOf(handle);
   if (file == nullptr) return DosError::InvalidHandle;
   while (ftruncate(file->fd, 0) != 0) {
-    if (errno != EINTR) return ErrorFromErrno(errno, FailedCall::Other);
+    const int error = errno;
+    if (error != EINTR)
+      return Failed(ErrorFromErrno(error, FailedCall::Other), "empty", file->path, std::strerror(error));
   }
   return DosError::None;
 }
@@ -231,10 +290,19 @@ DosError FileServices::Close(FileHandle handle) {
   OpenFile* file = FileOf(handle);
   if (file == nullptr) return DosError::InvalidHandle;
   const int fd = file->fd;
+  const std::string path = std::move(file->path);
   *file = {};
   // The descriptor is gone whatever close reports; a failure here is a late write error.
-  if (close(fd) != 0 && errno != EINTR) return ErrorFromErrno(errno, FailedCall::Other);
+  if (close(fd) != 0 && errno != EINTR) {
+    const int error = errno;
+    return Failed(ErrorFromErrno(error, FailedCall::Other), "close", path, std::strerror(error));
+  }
   return DosError::None;
+}
+
+std::string FileServices::FullPathOf(FileHandle handle) const {
+  if (handle < kFirstFileHandle || handle >= kMaxHandles || files_[handle].fd < 0) return {};
+  return FullPath(files_[handle].path);
 }
 
 int FileServices::OpenCount() const {

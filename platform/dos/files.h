@@ -1,12 +1,16 @@
 // DOS file services (interrupt 21h, functions 3Ch create, 3Dh open, 3Eh close, 3Fh read,
 // 40h write, 42h seek) over POSIX, with failures as the error kinds DOS and its critical-error
-// handler reported, so callers can word them as the DOS programs did.
+// handler reported, so callers can word them as the DOS programs did. Names are DOS names
+// (dos_names.h). Only regular files are opened: a FIFO, socket, device or directory is refused
+// at once as access denied, without waiting for a writer or reader, and a file opened for
+// writing is never reached through a symbolic link.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::dos {
@@ -36,6 +40,13 @@ DosError ErrorFromErrno(int error, FailedCall call);
 
 using FileHandle = int;  // DOS handles are small positive numbers; 0 is standard input
 
+// What the system said about the last operation that failed, for a line on standard error.
+struct FileFailure {
+  std::string operation;  // "open", "create", "write", "empty", "close"
+  std::string path;       // the file's full path
+  std::string reason;     // the system's words for the failure
+};
+
 struct OpenResult {
   FileHandle handle = 0;
   DosError error = DosError::None;
@@ -58,7 +69,9 @@ enum class SeekOrigin { Start = 0, Current = 1, End = 2 };
 // cost one system call; reads and seeks keep the positions and results of the unbuffered file.
 class FileServices {
  public:
-  FileServices() = default;
+  // `kitFolder`: where a name without a folder that is not in the current folder is looked for
+  // when it is opened for reading, as DOS's APPEND let a program find its data files.
+  explicit FileServices(std::string kitFolder = {}) : kitFolder_(std::move(kitFolder)) {}
   FileServices(const FileServices&) = delete;
   FileServices& operator=(const FileServices&) = delete;
   ~FileServices();
@@ -72,6 +85,8 @@ class FileServices {
   DosError Truncate(FileHandle handle);  // the file cut to length 0 at its current position 0
   DosError Close(FileHandle handle);
   int OpenCount() const;
+  std::string FullPathOf(FileHandle handle) const;  // empty for a handle that is not open
+  const FileFailure& LastFailure() const { return lastFailure_; }
 
  private:
   static constexpr int kMaxHandles = 20;
@@ -83,9 +98,16 @@ class FileServices {
     std::size_t at = 0;
     std::size_t end = 0;
     std::int64_t fdPosition = 0;
+    std::string path;  // as opened, for what a failure reports
   };
   OpenFile files_[kMaxHandles];
-  OpenResult Adopt(int fd, FailedCall call, std::size_t readAhead = 0);
+  std::string kitFolder_;
+  FileFailure lastFailure_;
+
+  OpenResult OpenRegular(const std::string& path, int flags, const char* operation);
+  OpenResult Adopt(int fd, const std::string& path, const char* operation, std::size_t readAhead);
+  DosError Failed(DosError error, const char* operation, const std::string& path, std::string reason);
+  std::string PathToRead(const std::string& name) const;
   OpenFile* FileOf(FileHandle handle);
   TransferResult ReadAhead(OpenFile& file, std::span<std::uint8_t> destination);
   SeekResult SeekAhead(OpenFile& file, std::int64_t offset, SeekOrigin origin);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_folder.h"
 
 namespace platform::dos {
@@ -144,12 +145,15 @@ TEST_F(FilesTest, ReadSeekWriteAndTruncateWorkOnOneFile) {
 }
 
 TEST_F(FilesTest, WritingToAFullDiskIsDiskFull) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  const OpenResult full = files.OpenForWriting("/dev/full");
+  const OpenResult full = files.OpenForWriting(folder.PathOf("plain.txt"));
   ASSERT_EQ(full.error, DosError::None);
+  const test_support::FileSizeLimit diskFull(4);
   const TransferResult result = files.Write(full.handle, Bytes("record line"));
   EXPECT_EQ(result.error, DosError::DiskFull);
-  EXPECT_EQ(result.bytes, 0u);
+  EXPECT_EQ(result.bytes, 4u);
+  EXPECT_EQ(files.LastFailure().operation, "write");
+  EXPECT_EQ(files.LastFailure().path, folder.PathOf("plain.txt"));
+  EXPECT_EQ(files.LastFailure().reason, "File too large");
 }
 
 TEST_F(FilesTest, UnknownHandlesAreInvalid) {

@@ -1,5 +1,7 @@
 #include "platform/dos/standard_io.h"
 
+#include <algorithm>
+
 #include "platform/dos/buffered_input.h"
 #include "platform/program_exit.h"
 
@@ -13,6 +15,14 @@ void StandardIo::Write(std::string_view bytes) {
     console_.Write(bytes);
   }
   host_.CheckEnd();
+}
+
+void StandardIo::WriteGlyphs(std::string_view codes) {
+  if (!streams.outputRedirected) return console_.WriteGlyphs(codes);
+  std::string shown(codes);
+  std::replace_if(
+      shown.begin(), shown.end(), [](char c) { return static_cast<std::uint8_t>(c) < 0x20; }, '?');
+  redirection_.Write(shown);
 }
 
 LineRead StandardIo::ReadLine(std::string& line) {

@@ -23,6 +23,8 @@ class StandardIo final : public ConsoleIo {
 
   // The bytes as they are.
   void Write(std::string_view bytes) override;
+  // A redirected output has no glyphs for control codes: it gets a question mark for each.
+  void WriteGlyphs(std::string_view codes) override;
   // At the console a line always comes, or the break; End only at the end of redirected input.
   LineRead ReadLine(std::string& line) override;
   // A redirected output is left as it is.

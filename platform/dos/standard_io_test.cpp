@@ -38,6 +38,7 @@ struct StandardIoTest : ::testing::Test {
   ConsoleDevice device{machine.screen, machine.speaker};
   NoRedirection redirection;
   StandardIo io{machine, host, device, redirection, {}};
+  FileServices files;
 
   // The interactive interpreter's prompt in the current directory.
   static std::string Prompt() {
@@ -73,6 +74,7 @@ TEST_F(StandardIoTest, BackspaceOnAnEmptyLineAndEscapeStartOver) {
 TEST_F(StandardIoTest, EchoBackspaceEscapeAndControlCharacters) {
   struct StringConsole final : ConsoleOutput {
     void Write(std::string_view bytes) override { shown += bytes; }
+    void WriteGlyphs(std::string_view codes) override { shown += codes; }
     void Clear() override { shown += "<cls>"; }
     std::string shown;
   } console;
@@ -117,7 +119,7 @@ TEST_F(StandardIoTest, WritesGoThroughTheDeviceAndClearUsesItsAttribute) {
 
 TEST_F(StandardIoTest, InteractiveSessionOnTheScreen) {
   host.Type("echo hi\r").Type("exit\r");
-  EXPECT_EQ(ExecInterpreter("\\COMMAND.COM", "", io), ExecResult::Ran);
+  EXPECT_EQ(ExecInterpreter("\\COMMAND.COM", "", io, files), ExecResult::Ran);
   const std::string prompt = Prompt();
   if (prompt.size() > 70) GTEST_SKIP() << "the prompt wraps in a deep directory";
   EXPECT_EQ(Trimmed(RowText(machine.screen, 1)), prompt + "echo hi");
@@ -130,7 +132,7 @@ TEST_F(StandardIoTest, InteractiveSessionOnTheScreen) {
 // The interpreter's own break handler abandons the line and prompts again.
 TEST_F(StandardIoTest, BreakAtTheInterpretersPromptPromptsAgain) {
   host.Type("dir").Press(keys::kCtrlBreak).Type("exit\r");
-  EXPECT_EQ(ExecInterpreter("\\COMMAND.COM", "", io), ExecResult::Ran);
+  EXPECT_EQ(ExecInterpreter("\\COMMAND.COM", "", io, files), ExecResult::Ran);
   const std::string prompt = Prompt();
   if (prompt.size() > 70) GTEST_SKIP() << "the prompt wraps in a deep directory";
   EXPECT_EQ(Trimmed(RowText(machine.screen, 1)), prompt + "dir^C");
@@ -144,7 +146,7 @@ struct TypeOntoScreenTest : StandardIoTest {
 
 TEST_F(TypeOntoScreenTest, AnsiScreenStopsBeforeItsSauceRecord) {
   fs::copy_file(std::string(QORV_SOURCE_ROOT) + "/platform/dos/testdata/sample.ans", "sample.ans");
-  EXPECT_EQ(ExecInterpreter("C:\\COMMAND.COM", "/C type sample.ans", io), ExecResult::Ran);
+  EXPECT_EQ(ExecInterpreter("C:\\COMMAND.COM", "/C type sample.ans", io, files), ExecResult::Ran);
   EXPECT_EQ(TextAt(machine.screen, 1, 1, 6), " QOrV ");
   EXPECT_EQ(machine.screen.At(5, 80), (Cell{0xC4, 0x03}));
   for (int row = 8; row <= kTextRows; ++row) {
@@ -166,7 +168,7 @@ TEST_F(TypeOntoScreenTest, BinaryAndRandomFilesStayOnTheScreen) {
   std::ofstream("binary.bin", std::ios::binary) << binary;
   std::ofstream("noise.bin", std::ios::binary) << noise;
   for (const char* command : {"/C type binary.bin", "/C type noise.bin"}) {
-    EXPECT_EQ(ExecInterpreter("C:\\COMMAND.COM", command, io), ExecResult::Ran);
+    EXPECT_EQ(ExecInterpreter("C:\\COMMAND.COM", command, io, files), ExecResult::Ran);
     const HardwareCursor cursor = machine.screen.cursor();
     EXPECT_TRUE(cursor.row >= 1 && cursor.row <= kTextRows && cursor.column >= 1 &&
                 cursor.column <= kTextColumns)

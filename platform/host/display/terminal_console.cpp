@@ -1,5 +1,6 @@
 #include "platform/host/display/terminal_console.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/text/cp437.h"
@@ -35,6 +36,18 @@ void TerminalConsole::Write(std::string_view bytes) {
   if (machine_.vga.mode() != kGraphicsMode) return terminal_.WriteTerminal(TerminalBytes(bytes));
   TeletypeWrite(teletype_, machine_.vga, machine_.speaker, bytes);
   host_.Present();
+}
+
+void TerminalConsole::WriteGlyphs(std::string_view codes) {
+  if (machine_.vga.mode() != kGraphicsMode) {
+    std::string out;
+    for (char code : codes) AppendUtf8(out, GlyphOf(static_cast<std::uint8_t>(code)));
+    return terminal_.WriteTerminal(out);
+  }
+  std::string shown(codes);
+  std::replace_if(
+      shown.begin(), shown.end(), [](char c) { return static_cast<std::uint8_t>(c) < 0x20; }, '?');
+  Write(shown);
 }
 
 void TerminalConsole::Clear() {

@@ -28,6 +28,8 @@ class TerminalConsole final : public dos::ConsoleOutput {
       : machine_(machine), host_(host), terminal_(terminal) {}
 
   void Write(std::string_view bytes) override;
+  // The teletype acts on the controls it knows, so the picture shows a question mark for each.
+  void WriteGlyphs(std::string_view codes) override;
   void Clear() override;
 
   const GraphicsTeletype& teletype() const { return teletype_; }
