@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "console/console.h"
 #include "console/file_messages.h"
@@ -172,6 +173,65 @@ TEST_F(RecordFileTest, EveryEndOfTheRunWritesTheBufferOut) {
     EXPECT_EQ(rig.files.OpenCount(), 0);
     ShutDown(rig.console);  // again: nothing left to do
     EXPECT_EQ(folder_.Read("qorv.art"), "\"one\"\r\n");
+  }
+}
+
+// A run the host ends (a hangup, a termination) before any line keeps a record sent before
+// the run byte for byte; once a line is written the record is the new one, as at every end.
+// The program's own ends still empty it, as DOS did.
+TEST_F(RecordFileTest, AHostEndedRunBeforeTheFirstLineKeepsTheOldRecord) {
+  const std::string old = "\"Handle: Dusk\"\r\n";
+  struct Case {
+    const char* what;
+    std::function<void(ConsoleState&)> end;
+    std::string left;
+  };
+  const Case cases[] = {
+      {"ended by the host", [](ConsoleState& console) { ShutDown(console); }, old},
+      {"ended by the host after a line",
+       [](ConsoleState& console) {
+         WriteRecordLine(console, "new");
+         ShutDown(console);
+       },
+       "\"new\"\r\n"},
+      {"declined", [](ConsoleState& console) { CloseRecordFile(console); }, ""},
+      {"a failure report", [](ConsoleState& console) { MoveCursor(console, 26, 1); }, ""},
+  };
+  for (const Case& c : cases) {
+    folder_.Write("qorv.art", old);
+    ConsoleRig rig;
+    ClearScreen(rig.console);
+    rig.host.After(std::chrono::seconds(1)).Press(platform::keys::kEnter);
+    rig.Run([&](ConsoleState& console) {
+      OpenRecordFile(console, folder_.PathOf("qorv.art"));
+      c.end(console);
+    });
+    EXPECT_EQ(folder_.Read("qorv.art"), c.left) << c.what;
+  }
+}
+
+// After a normal end the program entry says where the record is, unless standard output is
+// redirected; a run that wrote none says nothing.
+TEST_F(RecordFileTest, ANormalEndSaysWhereTheRecordIs) {
+  const std::string path = folder_.PathOf("qorv.mus");
+  const std::string note =
+      "The record is " + path + ", in code page 437: iconv -f CP437 -t UTF-8 " + path + " shows it.";
+  struct Case {
+    bool written;
+    bool redirected;
+    std::string note;
+  };
+  for (const Case& c : {Case{true, false, note}, Case{true, true, ""}, Case{false, false, ""}}) {
+    ConsoleRig rig;
+    rig.console.streams.outputRedirected = c.redirected;
+    ClearScreen(rig.console);
+    rig.Run([&](ConsoleState& console) {
+      OpenRecordFile(console, path);
+      if (c.written) WriteRecordLine(console, "Handle: Reed");
+      EndProgram(console);
+    });
+    EXPECT_EQ(rig.console.endLines.record, c.note) << c.written << c.redirected;
+    EXPECT_EQ(rig.console.endLines.failure, "");
   }
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package, checks it with lintian (no error, no warning that is not
-# overridden with its reason), installs it with apt, and runs the installed programs from a
-# copy of the installed kit: qorvapp in a terminal (tmux) up to its role menu, flidump on
-# play.dat, and the man pages through man. At the end a qorv-kit that was installed before is
-# put back (saved first with dpkg-repack); otherwise the package is removed again. Needs root.
+# overridden with its reason), installs it with apt, and runs the installed programs: qorvapp
+# in a terminal (tmux) up to its role menu, started in an empty folder so that its screens come
+# from the installed kit, flidump on a copy of play.dat, and the man pages through man. At the
+# end a qorv-kit that was installed before is put back (saved first with dpkg-repack);
+# otherwise the package is removed again. Needs root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,6 +54,7 @@ echo "== installing $deb"
 
 work=$(mktemp -d)
 cp -r /usr/share/qorv-kit "$work/kit"
+mkdir "$work/empty"
 
 echo "== flidump on the installed play.dat"
 /usr/bin/flidump "$work/kit/play.dat" | tail -n 1
@@ -60,7 +62,7 @@ echo "== flidump on the installed play.dat"
 echo "== qorvapp in a terminal, up to its role menu"
 session=qorv-package-test-$$
 tmux kill-session -t "$session" 2>/dev/null || true
-tmux new-session -d -s "$session" -x 80 -y 25 -c "$work/kit" "TERM=xterm-256color /usr/bin/qorvapp; sleep 5"
+tmux new-session -d -s "$session" -x 80 -y 25 -c "$work/empty" "TERM=xterm-256color /usr/bin/qorvapp; sleep 5"
 wait_for() {
   for _ in $(seq 1 100); do
     if tmux capture-pane -p -t "$session" | grep -q "$1"; then return 0; fi

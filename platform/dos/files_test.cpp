@@ -1,7 +1,9 @@
 #include "platform/dos/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,8 +13,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/dos/dos_names.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_folder.h"
 
@@ -98,6 +102,87 @@ TEST_F(FilesTest, OpeningFailuresGiveTheirDosKinds) {
     EXPECT_EQ(result.handle, 0) << c.what;
   }
   EXPECT_EQ(files.OpenCount(), 0);
+}
+
+// Only regular files: an open never waits for the other end of a FIFO (it would hang here),
+// and no device, socket or directory is taken for a file.
+TEST_F(FilesTest, NothingButARegularFileIsOpened) {
+  ASSERT_EQ(mkfifo(folder.PathOf("fifo").c_str(), 0666), 0);
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  folder.PathOf("sock").copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  using Open = OpenResult (FileServices::*)(const std::string&);
+  for (const std::string& name : {folder.PathOf("fifo"), folder.PathOf("sock"), std::string("/dev/null")}) {
+    for (const Open open :
+         {&FileServices::OpenReadOnly, &FileServices::OpenForWriting, &FileServices::Create}) {
+      const OpenResult result = (files.*open)(name);
+      EXPECT_EQ(result.error, DosError::AccessDenied) << name;
+      EXPECT_EQ(result.handle, 0) << name;
+      EXPECT_EQ(files.LastFailure().reason, "not a regular file") << name;
+      EXPECT_EQ(files.LastFailure().path, name);
+    }
+  }
+  EXPECT_EQ(files.OpenCount(), 0);
+  close(listener);
+}
+
+// A handed-on folder whose record name is a link: the link is never followed for writing, so
+// the file it points to (or a file it names that is not there yet) is left alone.
+TEST_F(FilesTest, NothingIsWrittenThroughASymbolicLink) {
+  folder.Write("target.txt", "keep");
+  fs::create_symlink(folder.PathOf("target.txt"), folder.PathOf("link"));
+  fs::create_symlink(folder.PathOf("absent.txt"), folder.PathOf("dangling"));
+  for (const std::string& name : {folder.PathOf("link"), folder.PathOf("dangling")}) {
+    EXPECT_EQ(files.OpenForWriting(name).error, DosError::AccessDenied) << name;
+    EXPECT_EQ(files.Create(name).error, DosError::AccessDenied) << name;
+    EXPECT_EQ(files.LastFailure().operation, "create");
+    EXPECT_EQ(files.LastFailure().reason, "a symbolic link, which is not followed");
+  }
+  EXPECT_EQ(folder.Read("target.txt"), "keep");
+  EXPECT_FALSE(fs::exists(folder.PathOf("absent.txt")));
+  const OpenResult read = files.OpenReadOnly(folder.PathOf("link"));
+  EXPECT_EQ(read.error, DosError::None) << "reading follows links";
+}
+
+std::string ReadAll(FileServices& files, FileHandle handle) {
+  std::uint8_t buffer[64];
+  const TransferResult got = files.Read(handle, buffer);
+  return std::string(buffer, buffer + got.bytes);
+}
+
+TEST_F(FilesTest, NamesToReadAreDosNamesFoundWhateverTheirCase) {
+  fs::create_directory(folder.path() / "Sub");
+  folder.Write("Sub/Deep.fli", "deep");
+  folder.Write("caf\u00e9.fli", "accent");
+  const std::string root = FileSystemName(folder.path().string()) + "\\";
+  for (const auto& [name, contents] :
+       {std::pair{"SUB\\DEEP.FLI", "deep"}, std::pair{"CAF\x90.FLI", "accent"}}) {
+    const OpenResult opened = files.OpenReadOnly(root + name);
+    ASSERT_EQ(opened.error, DosError::None) << name;
+    EXPECT_EQ(ReadAll(files, opened.handle), contents);
+    EXPECT_EQ(files.Close(opened.handle), DosError::None);
+  }
+  EXPECT_EQ(files.OpenForWriting(root + "SUB\\DEEP.FLI").error, DosError::PathNotFound)
+      << "a file to write is taken as named";
+}
+
+TEST_F(FilesTest, ABareNameToReadComesFromTheKitFolderWhenTheCurrentOneHasNone) {
+  const test_support::ScratchFolder kit;
+  kit.Write("QORVSTRT.ANS", "from the kit");
+  kit.Write("both.ans", "from the kit");
+  const test_support::ScratchFolder work(test_support::WorkIn::Folder);
+  work.Write("both.ans", "from here");
+  FileServices withKit(kit.path().string());
+  const OpenResult start = withKit.OpenReadOnly("qorvstrt.ans");
+  ASSERT_EQ(start.error, DosError::None);
+  EXPECT_EQ(ReadAll(withKit, start.handle), "from the kit");
+  EXPECT_EQ(withKit.FullPathOf(start.handle), kit.PathOf("QORVSTRT.ANS"));
+  const OpenResult both = withKit.OpenReadOnly("both.ans");
+  EXPECT_EQ(ReadAll(withKit, both.handle), "from here");
+  EXPECT_EQ(withKit.OpenReadOnly("sub\\qorvstrt.ans").error, DosError::PathNotFound) << "only bare names";
+  EXPECT_EQ(withKit.OpenForWriting("qorvstrt.ans").error, DosError::FileNotFound) << "never for writing";
 }
 
 TEST_F(FilesTest, ReadOnlyFileRefusesWriting) {
