@@ -11,6 +11,13 @@ using platform::dos::DosError;
 
 FliStatus ReadBody(Hardware& hardware, FileHandle handle, const FrameHeader& header, std::int32_t bodySize,
                    Screen& screen, PaletteFlag paletteFlag) {
+  // A body the file has already read ahead is decoded where it lies: no block, no copy.
+  const std::span<const std::uint8_t> inPlace =
+      hardware.files.ReadInPlace(handle, static_cast<std::size_t>(bodySize));
+  if (!inPlace.empty()) {
+    DecodeFrame(hardware, screen, header, inPlace, paletteFlag);
+    return FliOk;
+  }
   Block block = AllocBlock(bodySize);
   if (!block) return FliErrNoMemory;
   const std::span<std::uint8_t> body(block.get(), static_cast<std::size_t>(bodySize));

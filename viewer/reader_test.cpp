@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "viewer/engine_test_rig.h"
@@ -89,20 +90,27 @@ TEST(ReadFrame, GivesEachStatusWhereTheRecordCallsForIt) {
       {"8 header bytes", Bytes(8, 0), FliErrTruncated, false},
       {"end of the file", Bytes{}, FliErrTruncated, false},
   };
-  for (const Case& c : cases) {
-    EngineRig rig;
-    FliHeader header;
-    const std::int16_t handle = OpenAnimation(
-        rig.engine.hardware, rig.Write("a.fli", Concat({FliHeaderBytes(1, 5), c.records})), header);
-    ASSERT_GT(handle, 0);
-    rig.machine.vga.EditPicture().fill(3);
-    Screen screen = DisplayScreen(rig.engine);
-    EXPECT_EQ(ReadFrame(rig.engine.hardware, handle, screen, PaletteFlag::Clear), c.status) << c.what;
-    EXPECT_EQ(rig.Pixel(0, 0), c.decoded ? 9 : 3) << c.what;
-    if (c.status == FliOk) {
-      EXPECT_EQ(TellFile(rig.engine.hardware, handle), std::int32_t(128 + c.records.size())) << c.what;
+  // Bodies decoded where the file read them ahead, and read into a block of their own when a
+  // read-ahead of 1,024 bytes cannot hold them.
+  for (const std::size_t readAhead : {platform::dos::FileServices::kReadAheadBytes, std::size_t{1'024}}) {
+    for (const Case& c : cases) {
+      EngineRig rig;
+      platform::dos::FileServices files({}, readAhead);
+      Hardware hardware{.machine = rig.machine, .host = rig.host, .files = files};
+      const std::string what = std::string(c.what) + ", read-ahead " + std::to_string(readAhead);
+      FliHeader header;
+      const std::int16_t handle =
+          OpenAnimation(hardware, rig.Write("a.fli", Concat({FliHeaderBytes(1, 5), c.records})), header);
+      ASSERT_GT(handle, 0);
+      rig.machine.vga.EditPicture().fill(3);
+      Screen screen = DisplayScreen(rig.engine);
+      EXPECT_EQ(ReadFrame(hardware, handle, screen, PaletteFlag::Clear), c.status) << what;
+      EXPECT_EQ(rig.Pixel(0, 0), c.decoded ? 9 : 3) << what;
+      if (c.status == FliOk) {
+        EXPECT_EQ(TellFile(hardware, handle), std::int32_t(128 + c.records.size())) << what;
+      }
+      EXPECT_EQ(files.OpenCount(), 1) << "the reader leaves the handle open: " << what;
     }
-    EXPECT_EQ(rig.files.OpenCount(), 1) << "the reader leaves the handle open: " << c.what;
   }
 }
 

@@ -17,9 +17,6 @@ namespace {
 // Handles 0-4 belong to the standard devices; a program's own files get 5 and up, as on DOS.
 constexpr int kFirstFileHandle = 5;
 
-// What a read-only file reads ahead: a frame header and the body behind it come with one call.
-constexpr std::size_t kReadAheadBytes = 64 * 1024;
-
 // Never wait for the other end of a FIFO, never make a terminal the controlling one.
 constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
@@ -68,8 +65,8 @@ DosError TransferError(int error) {
 }
 
 // The read-ahead a regular file gets: no more than it holds.
-std::size_t ReadAheadFor(const struct stat& status) {
-  return std::min<std::size_t>(kReadAheadBytes, static_cast<std::size_t>(status.st_size));
+std::size_t ReadAheadFor(const struct stat& status, std::size_t most) {
+  return std::min<std::size_t>(most, static_cast<std::size_t>(status.st_size));
 }
 
 // One read call, repeated only when a signal cut it off.
@@ -168,14 +165,18 @@ OpenResult FileServices::OpenRegular(const std::string& path, int flags, const c
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   const bool reading = (flags & O_ACCMODE) == O_RDONLY;
-  return Adopt(fd, path, operation, reading ? ReadAheadFor(status) : 0);
+  return Adopt(fd, path, operation, reading ? ReadAheadFor(status, readAhead_) : 0);
 }
 
 OpenResult FileServices::Adopt(int fd, const std::string& path, const char* operation,
                                std::size_t readAhead) {
   for (int handle = kFirstFileHandle; handle < kMaxHandles; ++handle) {
     if (files_[handle].fd < 0) {
-      files_[handle] = {.fd = fd, .ahead = std::vector<std::uint8_t>(readAhead), .path = path};
+      files_[handle] = {
+          .fd = fd,
+          .ahead = readAhead > 0 ? std::make_unique_for_overwrite<std::uint8_t[]>(readAhead) : nullptr,
+          .capacity = readAhead,
+          .path = path};
       return {handle, DosError::None};
     }
   }
@@ -197,8 +198,16 @@ FileServices::OpenFile* FileServices::FileOf(FileHandle handle) {
 TransferResult FileServices::Read(FileHandle handle, std::span<std::uint8_t> destination) {
   OpenFile* file = FileOf(handle);
   if (file == nullptr) return {0, DosError::InvalidHandle};
-  if (file->ahead.empty()) return ReadFully(file->fd, destination);
+  if (file->capacity == 0) return ReadFully(file->fd, destination);
   return ReadAhead(*file, destination);
+}
+
+std::span<const std::uint8_t> FileServices::ReadInPlace(FileHandle handle, std::size_t count) {
+  OpenFile* file = FileOf(handle);
+  if (file == nullptr || count == 0 || file->end - file->at < count) return {};
+  const std::span<const std::uint8_t> bytes(file->ahead.get() + file->at, count);
+  file->at += count;
+  return bytes;
 }
 
 // What is read ahead first; a rest as large as the buffer goes straight into the destination,
@@ -207,17 +216,17 @@ TransferResult FileServices::ReadAhead(OpenFile& file, std::span<std::uint8_t> d
   std::size_t done = 0;
   while (true) {
     const std::size_t taken = std::min(file.end - file.at, destination.size() - done);
-    if (taken > 0) std::memcpy(destination.data() + done, file.ahead.data() + file.at, taken);
+    if (taken > 0) std::memcpy(destination.data() + done, file.ahead.get() + file.at, taken);
     file.at += taken;
     done += taken;
     const std::span<std::uint8_t> rest = destination.subspan(done);
     if (rest.empty()) return {done, DosError::None};
-    if (rest.size() >= file.ahead.size()) {
+    if (rest.size() >= file.capacity) {
       const TransferResult direct = ReadFully(file.fd, rest);
       file.fdPosition += static_cast<std::int64_t>(direct.bytes);
       return {done + direct.bytes, direct.error};
     }
-    const ssize_t got = ReadOnce(file.fd, file.ahead);
+    const ssize_t got = ReadOnce(file.fd, {file.ahead.get(), file.capacity});
     if (got < 0) return {done, TransferError(errno)};
     if (got == 0) return {done, DosError::None};
     file.at = 0;
@@ -247,7 +256,7 @@ TransferResult FileServices::Write(FileHandle handle, std::span<const std::uint8
 SeekResult FileServices::Seek(FileHandle handle, std::int64_t offset, SeekOrigin origin) {
   OpenFile* file = FileOf(handle);
   if (file == nullptr) return {0, DosError::InvalidHandle};
-  if (!file->ahead.empty()) return SeekAhead(*file, offset, origin);
+  if (file->capacity > 0) return SeekAhead(*file, offset, origin);
   static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   const off_t position = lseek(file->fd, static_cast<off_t>(offset), kWhence[static_cast<int>(origin)]);
   if (position < 0) return {0, ErrorFromErrno(errno, FailedCall::Other)};

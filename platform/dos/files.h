@@ -8,10 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace platform::dos {
 
@@ -65,13 +65,16 @@ struct SeekResult {
 enum class SeekOrigin { Start = 0, Current = 1, End = 2 };
 
 // Every handle the services opened is closed by the destructor, as DOS did at program end.
-// A regular file opened read-only reads ahead through a buffer of its own, so many small reads
-// cost one system call; reads and seeks keep the positions and results of the unbuffered file.
+// A regular file opened read-only reads ahead through a buffer of its own, as large as the file
+// up to `readAhead` bytes, so many small reads cost one system call and looping over a file
+// costs none; reads and seeks keep the positions and results of the unbuffered file.
 class FileServices {
  public:
+  static constexpr std::size_t kReadAheadBytes = 4 * 1024 * 1024;
   // `kitFolder`: where a name without a folder that is not in the current folder is looked for
   // when it is opened for reading, as DOS's APPEND let a program find its data files.
-  explicit FileServices(std::string kitFolder = {}) : kitFolder_(std::move(kitFolder)) {}
+  explicit FileServices(std::string kitFolder = {}, std::size_t readAhead = kReadAheadBytes)
+      : readAhead_(readAhead), kitFolder_(std::move(kitFolder)) {}
   FileServices(const FileServices&) = delete;
   FileServices& operator=(const FileServices&) = delete;
   ~FileServices();
@@ -80,6 +83,9 @@ class FileServices {
   OpenResult Create(const std::string& name);          // created empty or emptied
   OpenResult OpenReadOnly(const std::string& name);
   TransferResult Read(FileHandle handle, std::span<std::uint8_t> destination);
+  // A read of `count` bytes served where they lie in what the file has read ahead, valid until
+  // the next call on the handle; empty, and the position kept, when they are not all there.
+  std::span<const std::uint8_t> ReadInPlace(FileHandle handle, std::size_t count);
   TransferResult Write(FileHandle handle, std::span<const std::uint8_t> source);
   SeekResult Seek(FileHandle handle, std::int64_t offset, SeekOrigin origin);
   DosError Truncate(FileHandle handle);  // the file cut to length 0 at its current position 0
@@ -93,13 +99,15 @@ class FileServices {
   struct OpenFile {
     int fd = -1;
     // Read ahead: bytes [at, end) of `ahead` come next; the descriptor stands at `fdPosition`,
-    // just behind them. Empty for files that are not read through it.
-    std::vector<std::uint8_t> ahead;
+    // just behind them. No buffer for files that are not read through it.
+    std::unique_ptr<std::uint8_t[]> ahead;
+    std::size_t capacity = 0;
     std::size_t at = 0;
     std::size_t end = 0;
     std::int64_t fdPosition = 0;
     std::string path;  // as opened, for what a failure reports
   };
+  std::size_t readAhead_;
   OpenFile files_[kMaxHandles];
   std::string kitFolder_;
   FileFailure lastFailure_;

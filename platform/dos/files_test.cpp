@@ -269,15 +269,18 @@ TEST_F(FilesTest, FifteenFilesAtMostAndTheRestAreTooManyFiles) {
   EXPECT_EQ(files.OpenReadOnly(folder.PathOf("plain.txt")).handle, handles[3]) << "a freed handle is reused";
 }
 
-// Reads and seeks on a read-only file of 200,000 known bytes, three times the read-ahead, each
-// checked against the file as plain POSIX reads and seeks see it.
+// Reads and seeks on a read-only file of 200,000 known bytes, three times a read-ahead of 64 KB
+// and held whole by the usual one, each checked against the file as plain POSIX reads and seeks
+// see it.
 TEST_F(FilesTest, ReadAheadKeepsEveryPositionAndResultOfThePlainFile) {
   constexpr std::int64_t kSize = 200'000;
   std::vector<std::uint8_t> contents(kSize);
   for (std::size_t i = 0; i < contents.size(); ++i) contents[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
   folder.Write("big.fli", std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()));
   struct Step {
-    char op;  // 'r' reads `value` bytes; 's', 'c', 'e' seek by `value` from start, current, end
+    // 'r' reads `value` bytes, 'p' reads them in place if they are read ahead; 's', 'c', 'e'
+    // seek by `value` from the start, the current position, the end
+    char op;
     std::int64_t value;
   };
   struct Case {
@@ -287,6 +290,8 @@ TEST_F(FilesTest, ReadAheadKeepsEveryPositionAndResultOfThePlainFile) {
   const std::vector<Case> cases = {
       {"frame headers and bodies across the buffer's end",
        {{'r', 128}, {'r', 16}, {'r', 65'000}, {'r', 16}, {'r', 600}}},
+      {"bodies in place, or not when they pass the buffer's end",
+       {{'r', 16}, {'p', 60'000}, {'r', 16}, {'p', 5'000}, {'r', 16}, {'p', 100}, {'c', -116}, {'p', 116}}},
       {"a read larger than the buffer after a small one", {{'r', 16}, {'r', 70'000}, {'r', 16}}},
       {"a read of exactly the buffer", {{'r', 65'536}, {'r', 65'536}, {'r', 1}}},
       {"short reads at the end, then nothing",
@@ -304,40 +309,70 @@ TEST_F(FilesTest, ReadAheadKeepsEveryPositionAndResultOfThePlainFile) {
       {"seek from the end, then relative to it",
        {{'r', 16}, {'e', -20}, {'r', 4}, {'c', -4}, {'r', 20}, {'e', 0}, {'r', 1}}},
   };
-  for (const Case& c : cases) {
-    const OpenResult opened = files.OpenReadOnly(folder.PathOf("big.fli"));
-    ASSERT_EQ(opened.error, DosError::None);
-    std::int64_t position = 0;
-    for (std::size_t i = 0; i < c.steps.size(); ++i) {
-      const Step& step = c.steps[i];
-      const std::string where = std::string(c.what) + ", step " + std::to_string(i);
-      if (step.op == 'r') {
-        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(step.value));
-        const TransferResult result = files.Read(opened.handle, buffer);
+  for (const std::size_t readAhead : {std::size_t{65'536}, FileServices::kReadAheadBytes}) {
+    FileServices services({}, readAhead);
+    for (const Case& c : cases) {
+      const OpenResult opened = services.OpenReadOnly(folder.PathOf("big.fli"));
+      ASSERT_EQ(opened.error, DosError::None);
+      std::int64_t position = 0;
+      for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        const Step& step = c.steps[i];
+        const std::string where =
+            std::string(c.what) + ", step " + std::to_string(i) + ", read-ahead " + std::to_string(readAhead);
         const std::int64_t expected = std::clamp<std::int64_t>(kSize - position, 0, step.value);
+        if (step.op == 'r' || step.op == 'p') {
+          std::vector<std::uint8_t> buffer(static_cast<std::size_t>(step.value));
+          std::span<const std::uint8_t> got = buffer;
+          if (step.op == 'r') {
+            const TransferResult result = services.Read(opened.handle, buffer);
+            ASSERT_EQ(result.error, DosError::None) << where;
+            got = got.first(result.bytes);
+          } else {
+            got = services.ReadInPlace(opened.handle, static_cast<std::size_t>(step.value));
+            if (got.empty()) continue;  // not read ahead: nothing read, and the next step shows it
+          }
+          ASSERT_EQ(std::int64_t(got.size()), expected) << where;
+          ASSERT_TRUE(std::equal(got.begin(), got.end(), contents.begin() + std::min(position, kSize)))
+              << where;
+          position += expected;
+          continue;
+        }
+        const SeekOrigin origin = step.op == 's'   ? SeekOrigin::Start
+                                  : step.op == 'c' ? SeekOrigin::Current
+                                                   : SeekOrigin::End;
+        const std::int64_t base = step.op == 's' ? 0 : step.op == 'c' ? position : kSize;
+        const SeekResult result = services.Seek(opened.handle, step.value, origin);
+        if (base + step.value < 0) {
+          EXPECT_EQ(result.error, DosError::IoError) << where;
+          continue;
+        }
+        position = base + step.value;
         ASSERT_EQ(result.error, DosError::None) << where;
-        ASSERT_EQ(std::int64_t(result.bytes), expected) << where;
-        ASSERT_TRUE(std::equal(buffer.begin(), buffer.begin() + expected,
-                               contents.begin() + std::min(position, kSize)))
-            << where;
-        position += expected;
-        continue;
+        ASSERT_EQ(result.position, position) << where;
       }
-      const SeekOrigin origin = step.op == 's'   ? SeekOrigin::Start
-                                : step.op == 'c' ? SeekOrigin::Current
-                                                 : SeekOrigin::End;
-      const std::int64_t base = step.op == 's' ? 0 : step.op == 'c' ? position : kSize;
-      const SeekResult result = files.Seek(opened.handle, step.value, origin);
-      if (base + step.value < 0) {
-        EXPECT_EQ(result.error, DosError::IoError) << where;
-        continue;
-      }
-      position = base + step.value;
-      ASSERT_EQ(result.error, DosError::None) << where;
-      ASSERT_EQ(result.position, position) << where;
+      EXPECT_EQ(services.Close(opened.handle), DosError::None);
     }
-    EXPECT_EQ(files.Close(opened.handle), DosError::None);
   }
+}
+
+// What a read in place finds: the bytes where they lie once read ahead, nothing where they are
+// not all there, nothing for files that are not read ahead.
+TEST_F(FilesTest, ReadInPlaceServesOnlyWhatIsReadAhead) {
+  FileServices services({}, 6);
+  const FileHandle handle = services.OpenReadOnly(folder.PathOf("plain.txt")).handle;
+  EXPECT_TRUE(services.ReadInPlace(handle, 1).empty()) << "nothing read ahead yet";
+  std::uint8_t first[2];
+  EXPECT_EQ(services.Read(handle, first).bytes, 2u) << "reads 0-5 ahead";
+  const std::span<const std::uint8_t> middle = services.ReadInPlace(handle, 3);
+  EXPECT_EQ(std::string(middle.begin(), middle.end()), "234");
+  EXPECT_TRUE(services.ReadInPlace(handle, 2).empty()) << "only 5 is read ahead";
+  EXPECT_EQ(services.Seek(handle, 0, SeekOrigin::Current).position, 5);
+  const std::span<const std::uint8_t> last = services.ReadInPlace(handle, 1);
+  EXPECT_EQ(std::string(last.begin(), last.end()), "5");
+
+  const FileHandle writing = services.OpenForWriting(folder.PathOf("plain.txt")).handle;
+  EXPECT_TRUE(services.ReadInPlace(writing, 1).empty());
+  EXPECT_TRUE(services.ReadInPlace(19, 1).empty()) << "no such handle";
 }
 
 int OpenDescriptors() {
