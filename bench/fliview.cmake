@@ -1,11 +1,11 @@
 # fliview: the window host's cost of a changed picture, and the whole program's processor use
 # in the pause, at the prompt and playing a.fli (both on a virtual X server of their own).
 add_executable(window_present_bench window_present_bench.cpp)
-target_link_libraries(window_present_bench PRIVATE host_window window_testing benchmark::benchmark)
+target_link_libraries(window_present_bench PRIVATE host_window host_window_testing benchmark::benchmark)
 qorv_options(window_present_bench)
 
 add_executable(fliview_cpu_bench fliview_cpu_bench.cpp)
-target_link_libraries(fliview_cpu_bench PRIVATE e2e_harness window_testing)
+target_link_libraries(fliview_cpu_bench PRIVATE e2e host_window_testing)
 target_compile_definitions(fliview_cpu_bench PRIVATE FLIVIEW_BINARY="$<TARGET_FILE:fliview>"
                                                      QORV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 add_dependencies(fliview_cpu_bench fliview)

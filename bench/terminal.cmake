@@ -6,7 +6,7 @@ target_link_libraries(terminal_idle_bench PRIVATE host_terminal util)
 qorv_options(terminal_idle_bench)
 
 add_executable(terminal_latency_bench terminal_latency_bench.cpp)
-target_link_libraries(terminal_latency_bench PRIVATE e2e_harness)
+target_link_libraries(terminal_latency_bench PRIVATE e2e)
 target_compile_definitions(terminal_latency_bench PRIVATE TERMINAL_PROBE="$<TARGET_FILE:terminal_probe>")
 add_dependencies(terminal_latency_bench terminal_probe)
 qorv_options(terminal_latency_bench)
