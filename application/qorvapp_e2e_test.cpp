@@ -1,6 +1,13 @@
 // The qorvapp program end to end: the real binary in a pseudo-terminal read by libvterm, in a
 // fresh copy of the kit, worked by keys and by mouse reports as a terminal sends them.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +16,8 @@
 
 #include "application/form_tables.h"
 #include "application/test_kit.h"
+#include "console/file_messages.h"
+#include "platform/dos/files.h"
 #include "tests/e2e/pty_terminal.h"
 #include "tests/support/scratch_folder.h"
 
@@ -76,6 +85,33 @@ class QorvAppEndToEnd : public ::testing::Test {
     EXPECT_TRUE(status->exited);
     EXPECT_EQ(status->code, 0);
     EXPECT_EQ(testing::ReadFile(TextsOf(example.role).recordFile), testing::RecordBytes(example.lines));
+    const std::string path = (std::filesystem::current_path() / TextsOf(example.role).recordFile).string();
+    EXPECT_TRUE(ShowsWrapped("The record is " + path + ", in code page 437: iconv -f CP437 -t UTF-8 " + path +
+                             " shows it."))
+        << terminal->screen().Text();
+  }
+
+  // Whether the terminal shows `text`, maybe wrapped over rows; blanks are not compared, as a
+  // row's trailing ones are not kept.
+  bool ShowsWrapped(std::string text) const {
+    std::string shown = terminal->screen().Text();
+    for (std::string* t : {&text, &shown}) std::erase_if(*t, [](char c) { return c == ' ' || c == '\n'; });
+    return shown.find(text) != std::string::npos;
+  }
+
+  bool ScreenShows(std::string_view text) const {
+    return terminal->screen().Text().find(text) != std::string::npos;
+  }
+
+  // Keys typed during the failure report's pause are dropped: one is typed until the key wait
+  // takes it and the program ends.
+  std::optional<e2e::ExitStatus> EndTheReport() {
+    std::optional<e2e::ExitStatus> status;
+    for (int tries = 0; !status && tries < 100; ++tries) {
+      terminal->Send("\r");
+      status = terminal->WaitExit(std::chrono::milliseconds(100));
+    }
+    return status;
   }
 
   test_support::ScratchFolder directory{test_support::WorkIn::Folder};
@@ -178,17 +214,114 @@ TEST_F(QorvAppEndToEnd, AFileSizeLimitIsADiskFull) {
   ASSERT_TRUE(terminal->WaitFor([](const e2e::EmulatedTerminal& screen) {
     return screen.Text().find("Disk full in module QORVAPP") != std::string::npos;
   })) << terminal->screen().Text();
-  // Keys typed during the report's pause are dropped: one is typed until the key wait takes it.
-  std::optional<e2e::ExitStatus> status;
-  for (int tries = 0; !status && tries < 100; ++tries) {
-    terminal->Send("\r");
-    status = terminal->WaitExit(std::chrono::milliseconds(100));
-  }
+  const std::optional<e2e::ExitStatus> status = EndTheReport();
   ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(status->exited);
   EXPECT_EQ(status->code, 0);
   EXPECT_EQ(testing::ReadFile(TextsOf(example.role).recordFile).size(), kLimit);
   EXPECT_TRUE(terminal->Modes().c_lflag & ICANON);
+}
+
+// A record sent in an earlier run is kept byte for byte when a hangup or a termination ends a
+// later run of the same role before its first answer is written.
+TEST_F(QorvAppEndToEnd, ARunEndedFromOutsideBeforeAnyAnswerKeepsTheOldRecord) {
+  const std::string old = testing::RecordBytes(testing::WorkedExamples()[0].lines);
+  for (const bool hangUp : {true, false}) {
+    { std::ofstream("qorv.art", std::ios::binary) << old; }
+    Start();
+    terminal->Send("\r");
+    ASSERT_TRUE(terminal->WaitForText(9, "do art for QOrV eh?")) << terminal->screen().Text();
+    terminal->Send("yes\r");
+    ASSERT_TRUE(terminal->WaitForText(9, "What's yo' handle?")) << terminal->screen().Text();
+    if (hangUp) {
+      terminal->HangUp();
+    } else {
+      terminal->Signal(SIGTERM);
+    }
+    ASSERT_TRUE(terminal->WaitExit().has_value());
+    EXPECT_EQ(testing::ReadFile("qorv.art"), old) << (hangUp ? "hangup" : "SIGTERM");
+  }
+}
+
+// Screens copied from a DOS disk have upper-case names; DOS found them whatever the case.
+TEST_F(QorvAppEndToEnd, KitScreensWithUpperCaseNamesAreFound) {
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    std::string upper = entry.path().filename().string();
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::filesystem::rename(entry.path(), upper);
+  }
+  ASSERT_TRUE(std::filesystem::exists("QORVSTRT.ANS"));
+  Launch();
+  ASSERT_TRUE(terminal->WaitFor([](const e2e::EmulatedTerminal& screen) {
+    return screen.cursorVisible() && screen.cursorRow() == 25 && screen.cursorColumn() == 79;
+  })) << terminal->screen().Text();
+  EXPECT_TRUE(ScreenShows("welcome")) << terminal->screen().Text();
+  EXPECT_FALSE(ScreenShows("File not found")) << terminal->screen().Text();
+}
+
+// A FIFO as a kit screen or as the record never blocks the program: the screen is refused as
+// DOS refused what it could not open, the record with the failure report and the reason on
+// standard error once the terminal is back.
+TEST_F(QorvAppEndToEnd, FifosAsAScreenAndAsTheRecordAreRefusedAtOnce) {
+  std::filesystem::remove("qorvstrt.ans");
+  ASSERT_EQ(mkfifo("qorvstrt.ans", 0666), 0);
+  ASSERT_EQ(mkfifo("qorv.art", 0666), 0);
+  Launch();
+  ASSERT_TRUE(terminal->WaitFor([](const e2e::EmulatedTerminal& screen) {
+    return screen.cursorVisible() && screen.cursorRow() == 25 && screen.cursorColumn() == 79;
+  })) << terminal->screen().Text();
+  EXPECT_TRUE(ScreenShows("Access denied - qorvstrt.ans")) << terminal->screen().Text();
+  terminal->Send("\r");
+  ASSERT_TRUE(terminal->WaitForText(18, "apply as artist")) << terminal->screen().Text();
+  terminal->Send("\r");
+  ASSERT_TRUE(terminal->WaitFor([this](const e2e::EmulatedTerminal&) {
+    return ScreenShows("Path/File access error in module QORVAPP  at address ");
+  })) << terminal->screen().Text();
+  ASSERT_TRUE(EndTheReport().has_value());
+  const std::string record = (std::filesystem::current_path() / "qorv.art").string();
+  EXPECT_TRUE(ShowsWrapped("qorvapp: cannot open " + record + ": not a regular file"))
+      << terminal->screen().Text();
+}
+
+// Started in a folder without the kit, qorvapp shows the installed kit's screens; the record
+// is still made in the folder it was started in, here one where no file can be created, which
+// the report and the line on standard error say.
+TEST_F(QorvAppEndToEnd, TheInstalledKitAndAFolderWhereNothingCanBeCreated) {
+  const std::filesystem::path kit = QORV_KIT_FOLDER;
+  if (kit.string().rfind(QORV_BINARY_DIR, 0) != 0)
+    GTEST_SKIP() << "the kit folder is not the test build's own";
+  std::filesystem::create_directories(kit);
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::filesystem::path copy = kit / (entry.path().filename().string() + ".copy");
+    std::filesystem::copy_file(entry.path(), copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(copy, kit / entry.path().filename());  // whole, for tests running beside
+  }
+  const char* folder = "/sys";  // even root cannot create a file there
+  const int created = open("/sys/qorv.art", O_WRONLY | O_CREAT, 0666);
+  if (created >= 0) GTEST_SKIP() << "a file can be created in " << folder;
+  const int error = errno;
+  e2e::LaunchOptions options;
+  options.argv = {QORVAPP_BINARY};
+  options.workingDirectory = folder;
+  options.setEnvironment = {{"TERM", "xterm-256color"}};
+  std::string launchError;
+  terminal = PtyTerminal::Launch(options, launchError);
+  ASSERT_NE(terminal, nullptr) << launchError;
+  ASSERT_TRUE(terminal->WaitFor([](const e2e::EmulatedTerminal& screen) {
+    return screen.cursorVisible() && screen.cursorRow() == 25 && screen.cursorColumn() == 79;
+  })) << terminal->screen().Text();
+  EXPECT_TRUE(ScreenShows("welcome")) << terminal->screen().Text();
+  terminal->Send("\r");
+  ASSERT_TRUE(terminal->WaitForText(18, "apply as artist")) << terminal->screen().Text();
+  terminal->Send("\r");
+  const std::string message(
+      console::FileErrorMessage(platform::dos::ErrorFromErrno(error, platform::dos::FailedCall::Create)));
+  ASSERT_TRUE(terminal->WaitFor([&](const e2e::EmulatedTerminal&) {
+    return ScreenShows(message + " in module QORVAPP  at address ");
+  })) << terminal->screen().Text();
+  ASSERT_TRUE(EndTheReport().has_value());
+  EXPECT_TRUE(ShowsWrapped(std::string("qorvapp: cannot create /sys/qorv.art: ") + std::strerror(error)))
+      << terminal->screen().Text();
 }
 
 }  // namespace
