@@ -1,7 +1,10 @@
 // fliview end to end on a terminal without a window system: the real binary in a
 // pseudo-terminal read by libvterm, no DISPLAY, in a fresh copy of the kit. Mode 13h shows on
 // the terminal's alternate screen; the user's own screen comes back when a text mode is set.
+#include <sys/stat.h>
+
 #include <csignal>
+#include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -166,6 +169,47 @@ TEST_F(PictureEndToEnd, TheMissingIntroMessageShowsInThePicture) {
   const std::optional<e2e::ExitStatus> status = terminal_->WaitExit(kPatience);
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(status->code, 0);
+}
+
+// Names as DOS saw them on a UTF-8 system: a name with an accent is listed in code page 437
+// and typed in the terminal, a name in capitals finds the file in small letters, a backslash
+// stands between folders. A FIFO of an animation's name is refused at once instead of waiting
+// for a writer.
+TEST_F(PictureEndToEnd, NamesAsDosSawThem) {
+  std::filesystem::remove(folder_.PathOf("play.dat"));  // no intro, for a quicker start
+  std::filesystem::create_directory(folder_.PathOf("sub"));
+  for (const char* name : {"caf\u00e9.fli", "bad.fli", "sub/deep.fli"}) {
+    std::filesystem::copy_file(folder_.PathOf("bars.fli"), folder_.PathOf(name));
+  }
+  ASSERT_EQ(mkfifo(folder_.PathOf("pipe.fli").c_str(), 0666), 0);
+  struct Case {
+    const char* typed;
+    bool plays;
+  };
+  for (const Case& c : {Case{"caf\u00e9.fli", true}, Case{"BAD.FLI", true}, Case{"sub\\deep.fli", true},
+                        Case{"pipe.fli", false}}) {
+    Launch({.rows = 25, .columns = 80}, ColorDepth::TrueColor);
+    ASSERT_TRUE(Eventually([](const e2e::EmulatedTerminal& screen) {
+      return screen.PrivateModeSet(kAlternateScreen);
+    })) << Text();
+    terminal_->Send("\r");
+    ASSERT_TRUE(WaitForMainScreenText("Enter a filename to view:")) << Text();
+    EXPECT_TRUE(Shows("caf\u00e9     fli")) << Text();
+    EXPECT_TRUE(Shows("pipe     fli")) << Text();
+    terminal_->Send(std::string(c.typed) + "\r");
+    if (c.plays) {
+      ASSERT_TRUE(Eventually([](const e2e::EmulatedTerminal& screen) {
+        return screen.PrivateModeSet(kAlternateScreen) && screen.CellAt(13, 40).glyph == kUpperHalfBlock;
+      })) << c.typed
+          << " does not play:\n"
+          << Text();
+      terminal_->Send("q");
+    }
+    const std::optional<e2e::ExitStatus> status = terminal_->WaitExit(kPatience);
+    ASSERT_TRUE(status.has_value()) << c.typed;
+    EXPECT_EQ(status->code, 0);
+    EXPECT_EQ(Shows("File specified dosen't exist"), !c.plays) << c.typed << ":\n" << Text();
+  }
 }
 
 // A termination signal while the picture shows puts the terminal back, the main screen too.
