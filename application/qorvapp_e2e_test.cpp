@@ -290,12 +290,7 @@ TEST_F(QorvAppEndToEnd, TheInstalledKitAndAFolderWhereNothingCanBeCreated) {
   const std::filesystem::path kit = QORV_KIT_FOLDER;
   if (kit.string().rfind(QORV_BINARY_DIR, 0) != 0)
     GTEST_SKIP() << "the kit folder is not the test build's own";
-  std::filesystem::create_directories(kit);
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    const std::filesystem::path copy = kit / (entry.path().filename().string() + ".copy");
-    std::filesystem::copy_file(entry.path(), copy, std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::rename(copy, kit / entry.path().filename());  // whole, for tests running beside
-  }
+  ASSERT_TRUE(std::filesystem::exists(kit / "qorvstrt.ans")) << "the build puts the screens in " << kit;
   const char* folder = "/sys";  // even root cannot create a file there
   const int created = open("/sys/qorv.art", O_WRONLY | O_CREAT, 0666);
   if (created >= 0) GTEST_SKIP() << "a file can be created in " << folder;

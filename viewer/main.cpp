@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
   viewer::Engine engine(machine, host, files);
   platform::display::TerminalConsole console(machine, host, host);
   platform::dos::ProcessRedirection redirection;
-  platform::dos::StandardIo io(machine, host, console, redirection, platform::dos::DetectStandardStreams());
+  platform::dos::StandardIo io(machine, host, console, redirection, platform::dos::DetectStandardStreams(),
+                               viewer::kNameBufferBytes - 1);
   viewer::ViewerState state{engine, io, platform::dos::ProcessEnvironment()};
   try {
     viewer::RunViewer(state);

@@ -13,7 +13,9 @@
 
 namespace viewer {
 
-inline constexpr std::size_t kNameBufferBytes = 20;  // 19 characters and the closing zero
+// 255 bytes and the closing zero: the DOS program's 20 bytes held an 8.3 name, a Linux name
+// takes up to 255.
+inline constexpr std::size_t kNameBufferBytes = 256;
 
 struct ViewerState {
   Engine& engine;
@@ -27,8 +29,8 @@ struct ViewerState {
 // Runs the sequence and ends the program with exit status 0.
 [[noreturn]] void RunViewer(ViewerState& state);
 
-// A line into the name buffer: its first 19 characters; at the end of input before any
-// character the buffer keeps what it held.
+// A line into the name buffer: its first 255 bytes; at the end of input before any character
+// the buffer keeps what it held.
 void ReadName(ViewerState& state);
 // The name buffer's text up to its zero.
 std::string NameOf(const ViewerState& state);

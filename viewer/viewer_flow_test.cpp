@@ -33,7 +33,7 @@ class StringPorts final : public platform::display::TerminalText, public platfor
 // fliview's standard input and output as its entry builds them, on the ports above.
 struct ViewerIo {
   ViewerIo(platform::Machine& machine, platform::Host& host, platform::dos::StandardStreams streams)
-      : console(machine, host, ports), io(machine, host, console, ports, streams) {}
+      : console(machine, host, ports), io(machine, host, console, ports, streams, kNameBufferBytes - 1) {}
   StringPorts ports;
   platform::display::TerminalConsole console;
   platform::dos::StandardIo io;
@@ -162,16 +162,15 @@ TEST_F(ViewerFlowTest, EmptyNameIsAFileThatDoesNotExist) {
       << ports_.terminal;
 }
 
-TEST_F(ViewerFlowTest, OnlyNineteenCharactersOfALongNameAreUsed) {
-  const std::string name = "nineteen_chars_.fli";
-  ASSERT_EQ(name.size(), 19u);
+// The DOS program kept 19 characters, enough for 8.3 names; a listed Linux name of 24 plays.
+TEST_F(ViewerFlowTest, ANameLongerThanNineteenCharactersIsUsedWhole) {
+  const std::string name = "my_cool_animation_24.fli";
   WriteBytes(name, fliwriter::EncodeAnimation(Frames(2, 7), 1));
-  const std::string typed = name + "tail!!";  // 25 characters
-  host_.Type("\r").Type(typed + "\r").After(1s).Press(platform::KeyForCharacter(' '));
+  host_.Type("\r").Type(name + "\r").After(1s).Press(platform::KeyForCharacter(' '));
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(NameOf(state_), name);
   EXPECT_EQ(state_.status, FliOk);
-  EXPECT_TRUE(ports_.terminal.ends_with(typed + "\r\n")) << "every typed character is echoed";
+  EXPECT_TRUE(ports_.terminal.ends_with(name + "\r\n")) << "every typed character is echoed";
 }
 
 TEST_F(ViewerFlowTest, WithoutVgaTheIntroIsSkippedAndTheRunEndsAfterTheName) {
@@ -221,13 +220,19 @@ struct LineCase {
   std::vector<std::string> names;  // the buffer after each read
 };
 
-TEST(ReadName, WholeLinesNineteenCharactersAndTheEndOfInput) {
+// Linux names run to 255 bytes where the DOS program kept 19, so a listed name of 24
+// characters plays; what a line holds beyond 255 bytes is dropped as it is read.
+TEST(ReadName, WholeLinesUpTo255BytesAndTheEndOfInput) {
+  const std::string longest(255, 'n');
+  const std::string tooLong = longest + std::string(10000, 'x') + "\r\nnext\n";
   const LineCase cases[] = {
       {"first\nsecond\n", {"first", "second", "second"}},
       {"", {"", ""}},
       {"partial", {"partial", "partial"}},
-      {"abcdefghijklmnopqrstuvwxy\nnext\n", {"abcdefghijklmnopqrs", "next"}},
+      {"my_cool_animation_24.fli\nnext\n", {"my_cool_animation_24.fli", "next"}},
+      {tooLong.c_str(), {longest, "next"}},
       {"dos\r\nends\r\n", {"dos", "ends"}},
+      {"in\rside\n", {"in\rside"}},
       {"\nafter\n", {"", "after"}},
   };
   for (const LineCase& c : cases) {

@@ -26,7 +26,7 @@ std::string Echo(std::uint8_t character) {
 
 }  // namespace
 
-InputStep TakeInputKey(std::string& line, KeyCode key) {
+InputStep TakeInputKey(std::string& line, KeyCode key, std::size_t lineBytes) {
   const std::uint8_t character = CharacterOf(key);
   if (key == keys::kCtrlBreak || character == kCtrlC) return {LineState::Broken, "^C\r\n"};
   if (character == 0 || (character == kExtended && ScanOf(key) != 0)) return {};
@@ -36,7 +36,7 @@ InputStep TakeInputKey(std::string& line, KeyCode key) {
     case kEscape: line.clear(); return {LineState::Typing, "\\\r\n"};
     default: break;
   }
-  if (line.size() >= kMaxInputLine) return {LineState::Typing, "\a"};
+  if (line.size() >= lineBytes) return {LineState::Typing, "\a"};
   line += static_cast<char>(character);
   return {LineState::Typing, Echo(character)};
 }

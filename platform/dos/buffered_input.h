@@ -3,7 +3,7 @@
 // echoed for it. Enter ends the line; Backspace erases the last character; Escape writes "\"
 // and starts a fresh line below, leaving what was shown; Ctrl+C and Ctrl+Break are the break;
 // any other control character is kept and shown as ^X; a key without a character does
-// nothing; a full line takes no more and beeps.
+// nothing; a full line (`lineBytes`) takes no more and beeps.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +23,6 @@ struct InputStep {
 };
 
 // What `key` does to `line`, which holds what was typed so far.
-InputStep TakeInputKey(std::string& line, KeyCode key);
+InputStep TakeInputKey(std::string& line, KeyCode key, std::size_t lineBytes = kMaxInputLine);
 
 }  // namespace platform::dos

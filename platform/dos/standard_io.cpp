@@ -48,7 +48,7 @@ void StandardIo::WriteText(std::string_view text) {
 LineRead StandardIo::ReadConsoleLine(std::string& line) {
   for (;;) {
     while (machine_.keyboard.Empty()) host_.AwaitInput(kIdlePollWait);
-    const InputStep step = TakeInputKey(line, *machine_.keyboard.Take());
+    const InputStep step = TakeInputKey(line, *machine_.keyboard.Take(), lineBytes_);
     if (!step.echo.empty()) console_.Write(step.echo);
     if (step.state == LineState::Entered) return LineRead::Line;
     if (step.state == LineState::Broken) return LineRead::Break;
@@ -57,6 +57,7 @@ LineRead StandardIo::ReadConsoleLine(std::string& line) {
 
 LineRead StandardIo::ReadRedirectedLine(std::string& line) {
   bool any = false;
+  bool returnKept = false;  // the last byte kept was a carriage return, maybe the line end's
   for (;;) {
     const std::optional<char> byte = redirection_.ReadByte();
     if (!byte && redirection_.Interrupted()) {
@@ -66,10 +67,14 @@ LineRead StandardIo::ReadRedirectedLine(std::string& line) {
     if (!byte) break;
     any = true;
     if (*byte == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (returnKept) line.pop_back();
       return LineRead::Line;
     }
-    line += *byte;
+    returnKept = false;
+    if (line.size() < lineBytes_) {
+      line += *byte;
+      returnKept = *byte == '\r';
+    }
   }
   return any ? LineRead::Line : LineRead::End;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/buffered_input.h"
 #include "platform/dos/command_interpreter.h"
 #include "platform/dos/console_output.h"
 #include "platform/dos/standard_streams.h"
@@ -17,9 +18,17 @@ namespace platform::dos {
 
 class StandardIo final : public ConsoleIo {
  public:
+  // `lineBytes`: what a line keeps. Typed at the console a full line takes no more and beeps;
+  // from a redirected input the rest of the line is read and dropped, so a line of any length
+  // takes no more memory than that.
   StandardIo(Machine& machine, Host& host, ConsoleOutput& console, Redirection& redirection,
-             StandardStreams streamsIn)
-      : streams(streamsIn), machine_(machine), host_(host), console_(console), redirection_(redirection) {}
+             StandardStreams streamsIn, std::size_t lineBytes = kMaxInputLine)
+      : streams(streamsIn),
+        machine_(machine),
+        host_(host),
+        console_(console),
+        redirection_(redirection),
+        lineBytes_(lineBytes) {}
 
   // The bytes as they are.
   void Write(std::string_view bytes) override;
@@ -44,6 +53,7 @@ class StandardIo final : public ConsoleIo {
   Host& host_;
   ConsoleOutput& console_;
   Redirection& redirection_;
+  std::size_t lineBytes_;
 };
 
 // A line read under DOS's own break handler (interrupt 23h), which a program keeps unless it

@@ -107,6 +107,41 @@ TEST_F(StandardIoTest, LineHoldsAtMost127CharactersAndBeepsBeyond) {
   EXPECT_EQ(host.beeps(), 3);
 }
 
+TEST_F(StandardIoTest, ALineTypedAtTheConsoleHoldsWhatTheProgramAsksFor) {
+  StandardIo longer(machine, host, device, redirection, {}, 255);
+  host.TypeAhead(std::string(300, 'n') + "\r");
+  std::string line;
+  EXPECT_EQ(longer.ReadLine(line), LineRead::Line);
+  EXPECT_EQ(line, std::string(255, 'n'));
+  host.Present();
+  EXPECT_EQ(host.beeps(), 45);
+}
+
+// Endless redirected input (a line of 16 MB, as from /dev/zero): what the line keeps is read
+// and the rest dropped as it comes, so the line never grows past what it keeps.
+TEST(RedirectedInputTest, ALineOfAnyLengthTakesNoMoreThanItKeeps) {
+  class LongLine final : public Redirection {
+   public:
+    void Write(std::string_view) override {}
+    std::optional<char> ReadByte() override {
+      if (left_ == 0) return std::nullopt;
+      return --left_ == 0 ? '\n' : '\0';
+    }
+
+   private:
+    std::size_t left_ = std::size_t{16} << 20;
+  } input;
+  Machine machine;
+  ScriptedHost host{machine};
+  ConsoleDevice device{machine.screen, machine.speaker};
+  StandardIo io(machine, host, device, input, {.inputRedirected = true}, 255);
+  std::string line;
+  EXPECT_EQ(io.ReadLine(line), LineRead::Line);
+  EXPECT_EQ(line, std::string(255, '\0'));
+  EXPECT_LT(line.capacity(), 1024u);
+  EXPECT_EQ(io.ReadLine(line), LineRead::End);
+}
+
 TEST_F(StandardIoTest, WritesGoThroughTheDeviceAndClearUsesItsAttribute) {
   io.Write("\x1b[1;33;44mX\x1b[5;5H");
   EXPECT_EQ(machine.screen.At(1, 1), (Cell{'X', 0x1E}));
