@@ -28,6 +28,7 @@ TEST(FailureReportTest, TheReportLineByLine) {
   EXPECT_EQ(rig.Run([&](ConsoleState& console) { Fail(console, "Illegal function call", where); }), 0);
   EXPECT_EQ(rig.Row(5), "         abc");
   EXPECT_EQ(rig.Row(6), "Illegal function call in module QORVAPP  at address " + AddressCode(where));
+  EXPECT_EQ(rig.console.endLines.failure, rig.Row(6)) << "for standard error after the run";
   EXPECT_EQ(rig.Row(7), "");
   EXPECT_EQ(rig.Row(8), "Hit any key to return to system");
   EXPECT_EQ(rig.Row(9), "");

@@ -207,6 +207,23 @@ TEST_F(DirTest, WithoutAPatternListsEverythingButHiddenFiles) {
   EXPECT_NE(listing.find("        6 file(s)      1,235,907 bytes\r\n"), std::string::npos) << listing;
 }
 
+// Names as DOS showed them: code page 437, one column a character, a character the code page
+// lacks as ?, and a control code as its glyph, never as an act on the screen.
+TEST_F(InterpreterTest, DirListsNamesInCodePage437AsGlyphs) {
+  for (const char* name : {"caf\u00e9.fli", "\u65e5\u672c.fli", "a\rb.fli", "x\x1b[2J.fli"}) Make(name, "1");
+  FakeIo io;
+  EXPECT_EQ(ExecInterpreter("COMMAND.COM", "/C dir *.fli", io, files), ExecResult::Ran);
+  EXPECT_EQ(io.glyphs, DosForm(dir) +
+                           "??       fli"
+                           "a\rb      fli"
+                           "caf\x82     fli"
+                           "x\x1b[2J    fli");
+  for (const char* line :
+       {"??       fli             1 ", "a\rb      fli             1 ", "caf\x82     fli             1 "}) {
+    EXPECT_NE(io.output.find(line), std::string::npos) << line;
+  }
+}
+
 TEST_F(DirTest, MatchesCaseInsensitivelyAndSaysFileNotFound) {
   EXPECT_NE(Run("/C dir PLAY.DAT").find("        1 file(s)          1,234 bytes"), std::string::npos);
   EXPECT_NE(Run("/C dir /w *.FLI").find("        3 file(s)"), std::string::npos) << "switches are ignored";

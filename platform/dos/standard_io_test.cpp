@@ -142,6 +142,25 @@ TEST(RedirectedInputTest, ALineOfAnyLengthTakesNoMoreThanItKeeps) {
   EXPECT_EQ(io.ReadLine(line), LineRead::End);
 }
 
+// A name in a listing: its control codes show as glyphs on the screen and never act; a
+// redirected output, which has no glyphs for them, gets a question mark for each.
+TEST_F(StandardIoTest, GlyphsShowControlCodesWithoutActingOnThem) {
+  io.WriteGlyphs("a\r\x1b[2J");
+  EXPECT_EQ(machine.screen.At(1, 1), (Cell{'a', 0x07}));
+  EXPECT_EQ(machine.screen.At(1, 2), (Cell{0x0D, 0x07}));
+  EXPECT_EQ(machine.screen.At(1, 3), (Cell{0x1B, 0x07}));
+  EXPECT_EQ(machine.screen.cursor(), (HardwareCursor{1, 7}));
+  class Recorded final : public Redirection {
+   public:
+    void Write(std::string_view bytes) override { out += bytes; }
+    std::optional<char> ReadByte() override { return std::nullopt; }
+    std::string out;
+  } recorded;
+  StandardIo redirected(machine, host, device, recorded, {.outputRedirected = true});
+  redirected.WriteGlyphs("a\r\x1b\x82");
+  EXPECT_EQ(recorded.out, "a??\x82");
+}
+
 TEST_F(StandardIoTest, WritesGoThroughTheDeviceAndClearUsesItsAttribute) {
   io.Write("\x1b[1;33;44mX\x1b[5;5H");
   EXPECT_EQ(machine.screen.At(1, 1), (Cell{'X', 0x1E}));
