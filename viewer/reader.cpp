@@ -30,6 +30,20 @@ FliStatus ReadBody(Hardware& hardware, FileHandle handle, const FrameHeader& hea
   return FliOk;
 }
 
+// The 16 bytes of a frame header, read in place when the file has them read ahead; false when
+// the file holds fewer.
+bool ReadFrameHeader(Hardware& hardware, FileHandle handle, FrameHeader& header) {
+  const std::span<const std::uint8_t> inPlace = hardware.files.ReadInPlace(handle, kFrameHeaderBytes);
+  if (!inPlace.empty()) {
+    header = ParseFrameHeader(inPlace.first<kFrameHeaderBytes>());
+    return true;
+  }
+  std::array<std::uint8_t, kFrameHeaderBytes> bytes{};
+  if (ReadInPieces(hardware, handle, bytes) != std::int32_t{kFrameHeaderBytes}) return false;
+  header = ParseFrameHeader(bytes);
+  return true;
+}
+
 }  // namespace
 
 std::int16_t OpenAnimation(Hardware& hardware, const std::string& name, FliHeader& header) {
@@ -47,9 +61,8 @@ std::int16_t OpenAnimation(Hardware& hardware, const std::string& name, FliHeade
 }
 
 FliStatus ReadFrame(Hardware& hardware, FileHandle handle, Screen& screen, PaletteFlag paletteFlag) {
-  std::array<std::uint8_t, kFrameHeaderBytes> bytes{};
-  if (ReadInPieces(hardware, handle, bytes) != std::int32_t{kFrameHeaderBytes}) return FliErrTruncated;
-  const FrameHeader header = ParseFrameHeader(bytes);
+  FrameHeader header;
+  if (!ReadFrameHeader(hardware, handle, header)) return FliErrTruncated;
   if (header.magic != kFrameMagic) return FliErrDamaged;
   const std::int64_t bodySize = std::int64_t{header.size} - std::int64_t{kFrameHeaderBytes};
   if (bodySize == 0) return FliOk;
