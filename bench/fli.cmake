@@ -13,3 +13,8 @@ qorv_options(fli_playback_bench)
 add_executable(fli_samples fli_samples.cpp)
 target_link_libraries(fli_samples PRIVATE fliwriter)
 qorv_options(fli_samples)
+
+# The minimal decoder that sets the bar for flidump in fli.sh.
+add_executable(fli_reference fli_reference.cpp)
+target_include_directories(fli_reference PRIVATE ${PROJECT_SOURCE_DIR})
+qorv_options(fli_reference)

@@ -1,14 +1,71 @@
 #!/usr/bin/env bash
-# flidump's looping decode of the sample animation against ffmpeg's over the same 100 passes,
-# in one hyperfine run so both see the same machine state.
+# flidump's looping decode against the bar of a minimal decoder (fli_reference), ffmpeg and
+# Pillow: one paired hyperfine run per file, all four over the same passes so they see the same
+# machine state. Then the peak memory of each program (GNU time), fliview's under a virtual X
+# server and in a terminal with 256 colours.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-sample=../shared/corpus/a.fli
-flidump=build/bench/bin/flidump
-if [ ! -f "$sample" ]; then
-  echo "fli.sh: no sample corpus at $sample; skipped"
-  exit 0
+bin=build/bench/bin
+out=build/bench/fli
+mkdir -p "$out"
+"$bin/fli_samples" "$out"
+
+# FILE:PASSES, the passes chosen so that flidump decodes for some 30 ms or more, well over its
+# start-up time of about 1.5 ms; the others decode as many frames.
+files=()
+if [ -f ../shared/corpus/a.fli ]; then
+  files+=(../shared/corpus/a.fli:400)
+else
+  echo "fli.sh: no sample corpus at ../shared/corpus; a.fli skipped"
 fi
-hyperfine --warmup 3 --runs 20 -N \
-  "$flidump --loops 100 $sample" \
-  "ffmpeg -v error -stream_loop 99 -i $sample -f null -"
+files+=(kit/play.dat:200 kit/bars.fli:600 kit/plasma.fli:2000 "$out/brun.fli:100" "$out/copy.fli:300")
+
+for entry in "${files[@]}"; do
+  file=${entry%:*}
+  loops=${entry##*:}
+  frames=$("$bin/flidump" "$file" | awk 'NR == 1 { print $2 }')
+  # The bar must decode what flidump decodes, picture and colour map of every record.
+  if ! cmp -s <("$bin/flidump" --raw "$file") <("$bin/fli_reference" --raw "$file"); then
+    echo "fli.sh: $file: fli_reference decodes other pictures than flidump" >&2
+    exit 1
+  fi
+  json="$out/$(basename "$file").json"
+  hyperfine -N --warmup 2 --runs 10 --style none --export-json "$json" \
+    -n flidump "$bin/flidump --loops $loops $file" \
+    -n reference "$bin/fli_reference --loops $loops $file" \
+    -n ffmpeg "ffmpeg -v error -stream_loop $((loops - 1)) -i $file -f null -" \
+    -n pillow "/usr/bin/python3 bench/fli_pillow.py $loops $file" >/dev/null
+  /usr/bin/python3 bench/fli_summary.py "$json" "$file" "$loops" "$frames"
+done
+
+# Peak memory: the decoders over 100 passes of the first file; fliview playing it for 4 s.
+sample=${files[0]%:*}
+echo "peak memory (maximum resident set size, GNU time), $(basename "$sample"):"
+peak() {
+  local what=$1
+  shift
+  /usr/bin/time -f "%M" -o "$out/peak" "$@" >/dev/null 2>&1 || true
+  printf "  %-28s %6d KB\n" "$what" "$(tail -1 "$out/peak")"
+}
+peak flidump "$bin/flidump" --loops 100 "$sample"
+peak reference "$bin/fli_reference" --loops 100 "$sample"
+peak ffmpeg ffmpeg -v error -stream_loop 99 -i "$sample" -f null -
+peak pillow /usr/bin/python3 bench/fli_pillow.py 100 "$sample"
+
+# fliview needs a terminal: script gives it one; timeout ends it with SIGTERM after 4 s.
+play() {
+  script -qfec "stty rows 100 cols 320; /usr/bin/time -f %M -o $out/peak timeout --foreground -s TERM 4 $bin/fliview $sample" \
+    /dev/null </dev/null >/dev/null 2>&1 || true
+}
+xvfb_pid=
+trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid"' EXIT
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$out/display" ] && break
+  sleep 0.1
+done
+(export DISPLAY=":$(cat "$out/display")" && play)
+printf "  %-28s %6d KB\n" "fliview, window (Xvfb)" "$(tail -1 "$out/peak")"
+(unset DISPLAY WAYLAND_DISPLAY && export TERM=xterm-256color && play)
+printf "  %-28s %6d KB\n" "fliview, terminal picture" "$(tail -1 "$out/peak")"

@@ -1,9 +1,9 @@
 #include "viewer/decoders.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "viewer/little_endian.h"
+#include "viewer/short_moves.h"
 
 namespace viewer {
 namespace {
@@ -35,42 +35,6 @@ bool TakeBytes(Cursor& cursor, std::size_t count, std::span<const std::uint8_t>&
   bytes = cursor.data.subspan(cursor.at, count);
   cursor.at += count;
   return true;
-}
-
-// Runs in a picture are short and a colour packet holds at most 768 bytes: moved in 32-byte
-// steps and ended by one overlapping move of a fixed size, they stay inline, where a library
-// call or a string instruction costs more than the move itself.
-template <std::size_t kSize>
-void MoveEnds(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
-  std::memcpy(to, from, kSize);
-  std::memcpy(to + count - kSize, from + count - kSize, kSize);
-}
-
-[[gnu::always_inline]] inline void CopyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
-  if (count > 32) {
-    for (std::size_t at = 0; count - at > 32; at += 32) std::memcpy(to + at, from + at, 32);
-    std::memcpy(to + count - 32, from + count - 32, 32);
-  } else if (count >= 16) {
-    MoveEnds<16>(to, from, count);
-  } else if (count >= 8) {
-    MoveEnds<8>(to, from, count);
-  } else if (count >= 4) {
-    MoveEnds<4>(to, from, count);
-  } else if (count >= 2) {
-    MoveEnds<2>(to, from, count);
-  } else if (count == 1) {
-    *to = *from;
-  }
-}
-
-[[gnu::always_inline]] inline void FillBytes(std::uint8_t* to, std::uint8_t value, std::size_t count) {
-  if (count > 32) {
-    std::memset(to, value, count);
-    return;
-  }
-  std::uint8_t pattern[32];
-  std::memset(pattern, value, sizeof pattern);
-  CopyBytes(to, pattern, count);
 }
 
 // Pixel writes at a position that may lie outside the picture: only what falls inside lands.
