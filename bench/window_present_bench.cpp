@@ -19,9 +19,10 @@ void PresentChangedPicture(benchmark::State& state) {
     return;
   }
   setenv("DISPLAY", display->name().c_str(), 1);
-  std::unique_ptr<WindowDisplay> window = WindowDisplay::Open("window bench");
+  std::string refusal;
+  std::unique_ptr<WindowDisplay> window = WindowDisplay::Open("window bench", refusal);
   if (!window) {
-    state.SkipWithError("no window");
+    state.SkipWithError(refusal.c_str());
     return;
   }
   platform::Vga vga;

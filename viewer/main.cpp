@@ -35,12 +35,8 @@ int main(int argc, char** argv) {
     return *answered;
   }
   platform::Machine machine;
-  std::string noTerminal;  // without one, keys come from the window alone
-  std::unique_ptr<platform::terminal::RawTerminal> terminal =
-      platform::terminal::RawTerminal::Open(noTerminal);
-  platform::display::GraphicsDisplay display =
-      platform::display::OpenGraphicsDisplay(machine.vga, terminal.get(), "fliview");
-  platform::display::DisplayHost host(machine, std::move(terminal), std::move(display));
+  platform::display::Displays displays = platform::display::OpenDisplays(machine.vga, "fliview");
+  platform::display::DisplayHost host(machine, std::move(displays.terminal), std::move(displays.graphics));
   // The intro comes from the current folder, else from the installed kit.
   platform::dos::FileServices files(QORV_KIT_FOLDER);
   viewer::Engine engine(machine, host, files);

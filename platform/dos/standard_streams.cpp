@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 namespace platform::dos {
 
@@ -11,12 +12,24 @@ StandardStreams DetectStandardStreams() {
                          .outputRedirected = isatty(STDOUT_FILENO) == 0};
 }
 
-void WriteStandardOutputBytes(std::string_view bytes) {
+namespace {
+
+void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+}
+
+}  // namespace
+
+void WriteStandardOutputBytes(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); }
+
+void WriteStandardErrorLine(std::string_view line) {
+  std::string out(line);
+  out += isatty(STDERR_FILENO) == 1 ? "\r\n" : "\n";
+  WriteAll(STDERR_FILENO, out);
 }
 
 std::optional<char> ProcessRedirection::ReadByte() {

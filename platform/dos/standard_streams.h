@@ -22,6 +22,10 @@ StandardStreams DetectStandardStreams();
 // blocks (a pipe nobody reads) gives the rest up as well, so the end request is looked at.
 void WriteStandardOutputBytes(std::string_view bytes);
 
+// Writes `line` and a line end to file descriptor 2: CR LF when it is a terminal, which then
+// may be in raw mode (no output processing), so the line starts in column 1 either way.
+void WriteStandardErrorLine(std::string_view line);
+
 // Redirected standard input and output.
 class Redirection {
  public:

@@ -14,12 +14,23 @@ constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 
 }  // namespace
 
-GraphicsDisplay OpenGraphicsDisplay(Vga& vga, const terminal::RawTerminal* terminal,
-                                    const char* windowTitle) {
-  GraphicsDisplay display{.window = window::WindowDisplay::Open(windowTitle), .picture = nullptr};
-  if (!display.window && terminal) display.picture = picture::TerminalPicture::Open(*terminal);
-  vga.SetGraphicsAvailable(display.window || display.picture);
-  return display;
+// The window comes first, while the terminal is still as the user left it: what SDL and the
+// libraries it loads print at start reaches standard error with the terminal's own line ends.
+Displays OpenDisplays(Vga& vga, const char* programName) {
+  Displays displays;
+  GraphicsDisplay& graphics = displays.graphics;
+  std::string noWindow;
+  graphics.window = window::WindowDisplay::Open(programName, noWindow);
+  std::string noTerminal;  // without one, keys come from the window alone
+  displays.terminal = terminal::RawTerminal::Open(noTerminal);
+  std::string noPicture;
+  if (!graphics.window) graphics.picture = picture::TerminalPicture::Open(displays.terminal.get(), noPicture);
+  vga.SetGraphicsAvailable(graphics.window || graphics.picture);
+  if (!graphics.window && !graphics.picture) {
+    dos::WriteStandardErrorLine(std::string(programName) + ": no display for mode 13h: " + noWindow + ", and " +
+                                noPicture);
+  }
+  return displays;
 }
 
 DisplayHost::DisplayHost(Machine& machine, std::unique_ptr<terminal::RawTerminal> terminal,

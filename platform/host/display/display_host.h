@@ -18,14 +18,20 @@
 
 namespace platform::display {
 
-// The display for mode 13h: a window named `windowTitle` when a display server answers, else the
-// alternate screen of `terminal` (may be null) when it can show the picture, else none, in which
-// case the adapter has no mode 13h. The one place where that choice is made.
+// The display for mode 13h: a window named `programName` when a display server answers, else the
+// alternate screen of the controlling terminal when it can show the picture, else none, in which
+// case the adapter has no mode 13h and standard error says why, once. The one place where that
+// choice is made.
 struct GraphicsDisplay {
   std::unique_ptr<window::WindowDisplay> window;
   std::unique_ptr<picture::TerminalPicture> picture;
 };
-GraphicsDisplay OpenGraphicsDisplay(Vga& vga, const terminal::RawTerminal* terminal, const char* windowTitle);
+// The controlling terminal in raw mode (null when there is none) and the display.
+struct Displays {
+  std::unique_ptr<terminal::RawTerminal> terminal;
+  GraphicsDisplay graphics;
+};
+Displays OpenDisplays(Vga& vga, const char* programName);
 
 class DisplayHost final : public Host, public TerminalText {
  public:

@@ -11,20 +11,35 @@
 
 namespace platform::picture {
 
-std::optional<ColorDepth> PictureDepthFor(bool outputIsTerminal, TerminalSize size,
-                                          terminal::ColorMode colorMode) {
-  if (!outputIsTerminal || size.rows < kTextRows || size.columns < kTextColumns) return {};
-  if (colorMode == terminal::ColorMode::TrueColor) return ColorDepth::TrueColor;
-  if (colorMode == terminal::ColorMode::Indexed256) return ColorDepth::Palette256;
+std::optional<ColorDepth> PictureDepthFor(bool outputIsTerminal, TerminalSize size, TerminalColors colors,
+                                          std::string& refusal) {
+  if (!outputIsTerminal) {
+    refusal = "standard output is not a terminal";
+    return {};
+  }
+  if (size.rows < kSmallestPictureTerminal.rows || size.columns < kSmallestPictureTerminal.columns) {
+    refusal = "the terminal is " + std::to_string(size.columns) + "x" + std::to_string(size.rows) +
+              ", smaller than 40x13";
+    return {};
+  }
+  if (colors.mode == terminal::ColorMode::TrueColor) return ColorDepth::TrueColor;
+  if (colors.mode == terminal::ColorMode::Indexed256) return ColorDepth::Palette256;
+  refusal = colors.count > 0 ? "the terminal has " + std::to_string(colors.count) + " colours, fewer than 256"
+                             : "the terminal does not say that it has 256 colours";
   return {};
 }
 
-std::unique_ptr<TerminalPicture> TerminalPicture::Open(const terminal::RawTerminal& terminal) {
+std::unique_ptr<TerminalPicture> TerminalPicture::Open(const terminal::RawTerminal* terminal,
+                                                       std::string& refusal) {
+  if (terminal == nullptr) {
+    refusal = "there is no terminal";
+    return nullptr;
+  }
   const char* term = std::getenv("TERM");
-  const terminal::TerminalTraits traits =
-      terminal::TraitsOf(term, std::getenv("COLORTERM"), terminal::ReadTerminfo(term, -1));
+  const terminal::TerminfoFacts facts = terminal::ReadTerminfo(term, -1);
+  const TerminalColors colors{terminal::TraitsOf(term, std::getenv("COLORTERM"), facts).colorMode, facts.colors};
   const std::optional<ColorDepth> depth =
-      PictureDepthFor(isatty(STDOUT_FILENO) == 1, terminal.Size(), traits.colorMode);
+      PictureDepthFor(isatty(STDOUT_FILENO) == 1, terminal->Size(), colors, refusal);
   if (!depth) return nullptr;
   return std::make_unique<TerminalPicture>(*depth);
 }

@@ -15,16 +15,27 @@
 
 namespace platform::picture {
 
+// The smallest terminal that shows the picture recognisably (35x26 pixels of cells); the text
+// mode needs no size of its own, since the text stays the terminal's.
+inline constexpr TerminalSize kSmallestPictureTerminal{.rows = 13, .columns = 40};
+
+// What the terminal says of its colours: the mode chosen from TERM, COLORTERM and terminfo, and
+// terminfo's colour count (-1 when unknown).
+struct TerminalColors {
+  terminal::ColorMode mode = terminal::ColorMode::Ansi16;
+  int count = -1;
+};
+
 // The colours a terminal shows the picture in; none unless standard output is a terminal of
-// at least 80x25 with 256 colours or more.
-std::optional<ColorDepth> PictureDepthFor(bool outputIsTerminal, TerminalSize size,
-                                          terminal::ColorMode colorMode);
+// at least kSmallestPictureTerminal with 256 colours or more, in which case `refusal` says why.
+std::optional<ColorDepth> PictureDepthFor(bool outputIsTerminal, TerminalSize size, TerminalColors colors,
+                                          std::string& refusal);
 
 class TerminalPicture {
  public:
-  // Null unless PictureDepthFor allows one for `terminal`, whose colours TERM, COLORTERM and
-  // terminfo tell.
-  static std::unique_ptr<TerminalPicture> Open(const terminal::RawTerminal& terminal);
+  // Null unless PictureDepthFor allows one for `terminal` (null when there is none), whose
+  // colours TERM, COLORTERM and terminfo tell; `refusal` then says why.
+  static std::unique_ptr<TerminalPicture> Open(const terminal::RawTerminal* terminal, std::string& refusal);
   explicit TerminalPicture(ColorDepth depth) { display_.depth = depth; }
 
   // Draws what changed on the session's terminal. While the picture shows, the session's

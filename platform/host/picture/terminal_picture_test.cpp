@@ -7,24 +7,29 @@ namespace {
 
 using terminal::ColorMode;
 
-TEST(PictureDepthFor, NeedsAnOutputTerminalOfEightyByTwentyFiveWithTwoHundredFiftySixColours) {
+// 80x24, most emulators' first size, shows the picture; refusals name what is missing.
+TEST(PictureDepthFor, NeedsAnOutputTerminalOfFortyByThirteenWithTwoHundredFiftySixColours) {
   struct Case {
     bool outputIsTerminal;
     TerminalSize size;
-    ColorMode colorMode;
+    TerminalColors colors;
     std::optional<ColorDepth> depth;
+    std::string refusal;
   };
   const Case cases[] = {
-      {true, {25, 80}, ColorMode::TrueColor, ColorDepth::TrueColor},
-      {true, {50, 160}, ColorMode::Indexed256, ColorDepth::Palette256},
-      {true, {25, 80}, ColorMode::Ansi16, std::nullopt},
-      {false, {50, 160}, ColorMode::TrueColor, std::nullopt},
-      {true, {24, 80}, ColorMode::TrueColor, std::nullopt},
-      {true, {25, 79}, ColorMode::Indexed256, std::nullopt},
+      {true, {24, 80}, {ColorMode::Indexed256, 256}, ColorDepth::Palette256, ""},
+      {true, {13, 40}, {ColorMode::TrueColor, 256}, ColorDepth::TrueColor, ""},
+      {true, {12, 40}, {ColorMode::TrueColor, 256}, std::nullopt, "the terminal is 40x12, smaller than 40x13"},
+      {true, {13, 39}, {ColorMode::Indexed256, 256}, std::nullopt, "the terminal is 39x13, smaller than 40x13"},
+      {true, {25, 80}, {ColorMode::Ansi16, 8}, std::nullopt, "the terminal has 8 colours, fewer than 256"},
+      {true, {25, 80}, {ColorMode::Ansi16, -1}, std::nullopt, "the terminal does not say that it has 256 colours"},
+      {false, {50, 160}, {ColorMode::TrueColor, 256}, std::nullopt, "standard output is not a terminal"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PictureDepthFor(c.outputIsTerminal, c.size, c.colorMode), c.depth)
-        << c.outputIsTerminal << " " << c.size.columns << "x" << c.size.rows;
+    std::string refusal;
+    EXPECT_EQ(PictureDepthFor(c.outputIsTerminal, c.size, c.colors, refusal), c.depth)
+        << c.size.columns << "x" << c.size.rows;
+    EXPECT_EQ(refusal, c.refusal);
   }
 }
 

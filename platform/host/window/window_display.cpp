@@ -2,9 +2,20 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdlib>
-#include <span>
+#include <SDL2/SDL_opengl.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "platform/dos/standard_streams.h"
 #include "platform/host/window/sdl_keys.h"
 #include "platform/host/window/window_picture.h"
 
@@ -18,45 +29,168 @@ namespace {
 
 constexpr int kStartWidth = 640;
 constexpr int kStartHeight = 480;
+// How long a server that took the window may take to show it.
+constexpr Uint64 kMapPatienceMs = 5000;
 
-bool DisplayServerNamed() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+// The drivers that show a window to someone, each with the variable that names its server.
+struct RealDriver {
+  const char* driver;
+  const char* variable;
+};
+constexpr RealDriver kRealDrivers[] = {{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}};
+
+const char* Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
-// SDL must leave SIGINT and SIGTERM to the terminal host, which restores the terminal.
-bool StartVideo() {
+// SDL's messages are lines on standard error, never bytes on the text screen.
+void LogToStandardError(void*, int, SDL_LogPriority, const char* message) {
+  dos::WriteStandardErrorLine(std::string("SDL: ") + message);
+}
+
+// SDL must leave SIGINT and SIGTERM to the terminal host, which restores the terminal. Only
+// `driver` is tried: SDL's own fallback could end on a driver that shows nothing.
+bool StartVideo(const char* driver) {
+  SDL_LogSetOutputFunction(LogToStandardError, nullptr);
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  // The software renderer's window surface is the server's own image, not an OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (current != nullptr && std::strcmp(current, driver) == 0) return true;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return false;
+}
+
+SDL_Window* CreateWindow(const char* title) {
+  return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth, kStartHeight,
+                          SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+}
+
+// GL_RENDERER of the context an OpenGL renderer made current; empty for other renderers.
+std::string GlRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return "";
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = getString != nullptr ? getString(GL_RENDERER) : nullptr;
+  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Mesa's drivers that draw with the processor: through them OpenGL costs more memory and time
+// than SDL's own software renderer.
+bool DrawnByProcessor(std::string renderer) {
+  for (char& c : renderer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* name : {"llvmpipe", "softpipe", "swrast"}) {
+    if (renderer.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The OpenGL renderer that SDL's accelerated renderer draws with on `driver`, asked in a child
+// process: a driver once loaded stays in memory for good, and here it may be the one not used.
+// Empty when the child finds none.
+std::string ProbeGlRenderer(const char* driver) {
+  int fds[2];
+  if (pipe(fds) != 0) return "";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    const int quiet = open("/dev/null", O_WRONLY);  // what the probe prints, the parent prints again
+    if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+    SDL_Window* window = StartVideo(driver) ? CreateWindow("probe") : nullptr;
+    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    const std::string name = renderer != nullptr ? GlRenderer(renderer) : "";
+    [[maybe_unused]] const ssize_t written = write(fds[1], name.data(), name.size());
+    _exit(0);  // nothing of the parent's is cleaned up here
+  }
+  close(fds[1]);
+  std::string name;
+  char buffer[256];
+  for (ssize_t got = 0; child > 0 && (got = read(fds[0], buffer, sizeof buffer)) != 0;) {
+    if (got > 0) name.append(buffer, static_cast<std::size_t>(got));
+    if (got < 0 && errno != EINTR) break;
+  }
+  close(fds[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return name;
+}
+
+// The accelerated renderer on a real graphics processor; SDL's software renderer where OpenGL
+// would itself be drawn by the processor.
+struct Drawing {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool software = false;
+};
+Drawing CreateDrawing(const char* title, bool software) {
+  Drawing drawing{.window = CreateWindow(title), .software = software};
+  if (drawing.window != nullptr) {
+    drawing.renderer =
+        SDL_CreateRenderer(drawing.window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+  }
+  return drawing;
+}
+
+// An X server answers a map with an expose once the window is on its screen. SDL's Wayland
+// driver waits in SDL_ShowWindow for the compositor's first configure of the surface.
+bool ShowAndAwaitMap(SDL_Window* window, std::string_view driver) {
+  SDL_ShowWindow(window);
+  if (driver != "x11") return (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
+  const Uint32 id = SDL_GetWindowID(window);
+  const Uint64 deadline = SDL_GetTicks64() + kMapPatienceMs;
+  SDL_Event event;
+  for (Uint64 now = SDL_GetTicks64(); now < deadline; now = SDL_GetTicks64()) {
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now)) == 0) continue;
+    if (event.type == SDL_WINDOWEVENT && event.window.windowID == id &&
+        event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
 
 // SDL's video stays up until the process ends, as the adapter did: quitting it would unload
 // the X libraries it loaded, and their caches would then read as leaks.
-std::unique_ptr<WindowDisplay> WindowDisplay::Open(const char* title) {
-  if (!DisplayServerNamed() || !StartVideo()) return nullptr;
-  SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth,
-                                        kStartHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  SDL_Texture* texture = renderer
-                             ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                 SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight)
-                             : nullptr;
-  if (texture == nullptr) {
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    return nullptr;
+std::unique_ptr<WindowDisplay> WindowDisplay::Open(const char* title, std::string& refusal) {
+  std::string tried;
+  for (const RealDriver& real : kRealDrivers) {
+    const char* server = Named(real.variable);
+    if (server == nullptr) continue;
+    if (std::unique_ptr<WindowDisplay> display = OpenOn(real.driver, title)) return display;
+    tried += (tried.empty() ? "" : " or ") + std::string(real.variable) + "=" + server;
   }
-  SDL_SetWindowMinimumSize(window, kPictureWidth, kPictureHeight * 6 / 5);
-  return std::unique_ptr<WindowDisplay>(new WindowDisplay(window, renderer, texture));
+  refusal = tried.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : "no window system answers at " + tried;
+  return nullptr;
 }
 
-WindowDisplay::WindowDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
-    : window_(window), renderer_(renderer), texture_(texture) {}
+std::unique_ptr<WindowDisplay> WindowDisplay::OpenOn(const char* driver, const char* title) {
+  const bool software = DrawnByProcessor(ProbeGlRenderer(driver));
+  if (!StartVideo(driver)) return nullptr;
+  const Drawing drawing = CreateDrawing(title, software);
+  SDL_Texture* texture = drawing.renderer != nullptr
+                             ? SDL_CreateTexture(drawing.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight)
+                             : nullptr;
+  if (texture == nullptr || !ShowAndAwaitMap(drawing.window, driver)) {
+    if (texture) SDL_DestroyTexture(texture);
+    if (drawing.renderer) SDL_DestroyRenderer(drawing.renderer);
+    if (drawing.window) SDL_DestroyWindow(drawing.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(drawing.window, kPictureWidth, kPictureHeight * 6 / 5);
+  return std::unique_ptr<WindowDisplay>(new WindowDisplay(drawing.window, drawing.renderer, texture, drawing.software));
+}
+
+WindowDisplay::WindowDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, bool software)
+    : window_(window), renderer_(renderer), texture_(texture), software_(software) {}
 
 WindowDisplay::~WindowDisplay() {
   SDL_DestroyTexture(texture_);

@@ -1,12 +1,13 @@
 // VGA mode 13h in a window, the way a monitor followed the adapter: setting mode 13h shows the
 // window with the picture in the DAC's colours, scaled to 4:3 and resizable with the shape
 // kept; setting a text mode hides it again. Keys typed in the window go to the keyboard buffer.
-// The window is made once at start, hidden, so that a display server that cannot give one is
-// known before the program asks for mode 13h.
+// The window is made and mapped once at start, so that a display server that cannot show one
+// is known before the program asks for mode 13h; the first text mode hides it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/text/keyboard.h"
@@ -21,8 +22,10 @@ namespace platform::window {
 
 class WindowDisplay {
  public:
-  // Nothing when neither DISPLAY nor WAYLAND_DISPLAY is set or SDL cannot make a window.
-  static std::unique_ptr<WindowDisplay> Open(const char* title);
+  // A window of X11 (DISPLAY) or Wayland (WAYLAND_DISPLAY), and only once the server has
+  // shown it; nothing else counts, SDL's offscreen and console drivers included. Without a
+  // window `refusal` says why. What SDL logs goes to standard error.
+  static std::unique_ptr<WindowDisplay> Open(const char* title, std::string& refusal);
   ~WindowDisplay();
   WindowDisplay(const WindowDisplay&) = delete;
   WindowDisplay& operator=(const WindowDisplay&) = delete;
@@ -34,11 +37,15 @@ class WindowDisplay {
   bool PumpEvents(Keyboard& keyboard);
 
   bool shown() const { return shown_; }
+  // Whether the picture is drawn by SDL's software renderer (chosen over OpenGL that is itself
+  // drawn by the processor).
+  bool software() const { return software_; }
   // Pictures drawn so far; an unchanged picture is not drawn again.
   int drawCount() const { return drawCount_; }
 
  private:
-  WindowDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture);
+  static std::unique_ptr<WindowDisplay> OpenOn(const char* driver, const char* title);
+  WindowDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, bool software);
   void Show(bool show);
   void Draw(const Vga& vga);
   void TakeKeyDown(const SDL_KeyboardEvent& key, Keyboard& keyboard);
@@ -46,7 +53,8 @@ class WindowDisplay {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SDL_Texture* texture_;
-  bool shown_ = false;
+  bool software_;
+  bool shown_ = true;
   bool stale_ = true;
   std::uint64_t pictureVersion_ = 0;
   std::uint64_t dacVersion_ = 0;

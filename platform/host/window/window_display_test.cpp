@@ -24,8 +24,9 @@ class WindowDisplayTest : public ::testing::Test {
   }
   void SetUp() override {
     if (!*display_) GTEST_SKIP() << "Xvfb is not installed";
-    window_ = WindowDisplay::Open(kTitle);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    std::string refusal;
+    window_ = WindowDisplay::Open(kTitle, refusal);
+    ASSERT_NE(window_, nullptr) << refusal << ": " << SDL_GetError();
     vga_.SetGraphicsAvailable(true);
   }
 
@@ -165,7 +166,9 @@ TEST(WindowDisplayWithoutServer, HasNoWindow) {
     if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
     unsetenv(name);
   }
-  EXPECT_EQ(WindowDisplay::Open("no server"), nullptr);
+  std::string refusal;
+  EXPECT_EQ(WindowDisplay::Open("no server", refusal), nullptr);
+  EXPECT_EQ(refusal, "neither DISPLAY nor WAYLAND_DISPLAY is set");
   for (const auto& [name, value] : saved) setenv(name, value.c_str(), 1);
 }
 
