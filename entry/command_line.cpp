@@ -50,7 +50,7 @@ CommandLine TakeOperands(const Program& program, const std::vector<std::string>&
       line.operands.push_back(argument);
     }
   }
-  if (line.operands.size() != count) {
+  if (count != kAnyCount && line.operands.size() != count) {
     const std::string problem = count == 0 ? "takes no arguments" : "wrong number of arguments";
     return {{}, UsageError(program, problem, err)};
   }

@@ -19,6 +19,7 @@ struct Program {
 };
 
 inline constexpr int kUsageError = 2;
+inline constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
 
 std::vector<std::string> Arguments(int argc, char** argv);
 
@@ -31,8 +32,9 @@ std::optional<int> AnswerHelpOrVersion(const Program& program, const std::vector
 int UsageError(const Program& program, std::string_view problem, std::ostream& err);
 
 // The command line of a program whose only options are --help and --version and that takes
-// `count` operands (an argument starting with "-" is an option unless it follows "--"): the
-// operands, or the status to exit with at once after the help, the version or a usage error.
+// `count` operands, or any number with kAnyCount (an argument starting with "-" is an option
+// unless it follows "--"): the operands, or the status to exit with at once after the help,
+// the version or a usage error.
 struct CommandLine {
   std::vector<std::string> operands;
   std::optional<int> exitStatus;

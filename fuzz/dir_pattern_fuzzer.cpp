@@ -18,6 +18,7 @@ class ListingText final : public platform::dos::ConsoleIo {
   void WriteGlyphs(std::string_view codes) override { text += codes; }
   platform::dos::LineRead ReadLine(std::string&) override { return platform::dos::LineRead::End; }
   void ClearScreen() override {}
+  std::string_view LineEnd() const override { return "\r\n"; }
   std::string text;
 };
 

@@ -1,13 +1,17 @@
 // fliview end to end: the real binary in a pseudo-terminal read by libvterm, with its window on
 // a virtual X server of the test's own, worked by keys sent to the window and typed in the
 // terminal, in a fresh copy of the kit.
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/dir_listing.h"
 #include "platform/host/window/virtual_display.h"
 #include "platform/host/window/window_picture.h"
 #include "viewer/fliview_e2e_rig.h"
@@ -23,6 +27,14 @@ using testing::VgaPicture;
 
 constexpr const char* kTitle = "fliview";
 constexpr auto kPatience = 30s;
+constexpr int kAlternateScreen = 1049;
+constexpr char32_t kUpperHalfBlock = U'\u2580';
+
+// The picture of mode 13h on the alternate screen of an 80x24 terminal: its middle cell is a
+// half block.
+bool ShowsThePicture(const e2e::EmulatedTerminal& screen) {
+  return screen.PrivateModeSet(kAlternateScreen) && screen.CellAt(12, 40).glyph == kUpperHalfBlock;
+}
 
 // Source pixels whose window pixel at the centre of their scaled block has another colour.
 int Mismatches(const platform::window::Screenshot& shot, const VgaPicture& picture) {
@@ -45,6 +57,9 @@ class FliviewEndToEnd : public testing::FliviewRun {
 
   // A terminal of 256 colours shows mode 13h itself when there is no window; one of 8 cannot.
   void Launch(std::optional<std::string> display, const std::string& term = "xterm-256color") {
+    FliviewRun::Launch(ViewerOptions(std::move(display), term));
+  }
+  e2e::LaunchOptions ViewerOptions(std::optional<std::string> display, const std::string& term) const {
     e2e::LaunchOptions options = Options(term);
     // Mesa's software renderer under the virtual X server starts a thread per core and one
     // for its disk cache; at exit the leak checker of instrumented builds must stop them all
@@ -57,7 +72,7 @@ class FliviewEndToEnd : public testing::FliviewRun {
     } else {
       options.unsetEnvironment.emplace_back("DISPLAY");
     }
-    FliviewRun::Launch(options);
+    return options;
   }
 
   // Waits until the window is mapped (or unmapped); reads the terminal meanwhile.
@@ -181,6 +196,121 @@ TEST_F(FliviewEndToEnd, TerminationDuringTheIntroPutsTheTerminalBack) {
   EXPECT_TRUE(status->signaled);
   EXPECT_EQ(status->signal, SIGTERM) << terminal_->screen().Text();
   EXPECT_TRUE(terminal_->Modes().c_lflag & ICANON) << "the terminal's modes are back";
+}
+
+// A display variable that no server answers counts for nothing: the terminal shows the picture
+// if it can (80x24 with 256 colours can), else there is no mode 13h and standard error says why
+// at the start. The test's own server runs meanwhile, so a fallback of SDL's would be seen.
+TEST_F(FliviewEndToEnd, AStaleDisplayFallsBackToTheTerminalPictureThenToNone) {
+  if (!display_) GTEST_SKIP() << "Xvfb is not installed";
+  const std::string stale = display_->name() + "00";
+  ASSERT_FALSE(std::filesystem::exists("/tmp/.X11-unix/X" + stale.substr(1))) << stale << " has a server";
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::string term;
+    std::string why;  // what standard error says; empty when the picture shows
+  };
+  const Case cases[] = {
+      {{{"DISPLAY", stale}}, "xterm-256color", ""},
+      {{{"WAYLAND_DISPLAY", "wayland-9"}, {"XDG_RUNTIME_DIR", folder_.path().string()}},
+       "xterm-256color",
+       ""},
+      {{{"DISPLAY", stale}, {"WAYLAND_DISPLAY", "wayland-9"}},
+       "xterm",
+       "fliview: no display for mode 13h: no window system answers at DISPLAY=" + stale +
+           " or WAYLAND_DISPLAY=wayland-9 (XDG_RUNTIME_DIR unset), and the terminal has 8 colours, fewer "
+           "than 256"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment.front().first + "=" + c.environment.front().second + " on " + c.term);
+    e2e::LaunchOptions options = ViewerOptions(std::nullopt, c.term);
+    options.argv.push_back("bars.fli");
+    options.rows = 24;
+    options.unsetEnvironment.emplace_back("XDG_RUNTIME_DIR");
+    for (const auto& [name, value] : c.environment) {
+      options.setEnvironment.emplace_back(name, value);
+      std::erase(options.unsetEnvironment, name);
+    }
+    FliviewRun::Launch(options);
+    if (c.why.empty()) {
+      ASSERT_TRUE(terminal_->WaitFor(ShowsThePicture, kPatience)) << Text();
+      terminal_->Send("q");
+    }
+    const std::optional<e2e::ExitStatus> status = terminal_->WaitExit(kPatience);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->code, c.why.empty() ? 0 : 1) << Text();
+    if (!c.why.empty()) {
+      EXPECT_EQ(terminal_->screen().RowText(1), c.why.substr(0, 80)) << Text();
+      EXPECT_TRUE(Shows("You don't have a vga/mcga display")) << Text();
+    }
+    EXPECT_FALSE(FindWindow(display_->name(), kTitle).has_value()) << "a window on another server";
+  }
+}
+
+// fliview FILE...: the files in turn until a key each, the failure lines between them, no
+// intro, no listing, no prompt; status 1 because one failed.
+TEST_F(FliviewEndToEnd, FilesGivenPlayInTurnInTheWindowAndAFailureIsToldBetween) {
+  if (!display_) GTEST_SKIP() << "Xvfb is not installed";
+  e2e::LaunchOptions options = ViewerOptions(display_->name(), "xterm-256color");
+  options.argv.insert(options.argv.end(), {"bars.fli", "nothere.fli", "plasma.fli"});
+  FliviewRun::Launch(options);
+  ASSERT_TRUE(WaitForWindow(true).has_value()) << "no window for bars.fli";
+  SendToWindow("q");
+  ASSERT_TRUE(terminal_->WaitFor([](const e2e::EmulatedTerminal& screen) {
+    return screen.Text().find("File specified dosen't exist") != std::string::npos;
+  })) << Text();
+  EXPECT_EQ(terminal_->screen().RowText(1), " ---=:ERROR:=---") << Text();
+  ASSERT_TRUE(WaitForWindow(true).has_value()) << "no window for plasma.fli";
+  SendToWindow("q");
+  const std::optional<e2e::ExitStatus> status = terminal_->WaitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, 1);
+  EXPECT_FALSE(Shows("Dravok") || Shows("Enter a filename")) << Text();
+}
+
+// Redirected, the output is plain lines that end in a line feed, the listing's included, and
+// the reason for no display is a line of standard error.
+TEST_F(FliviewEndToEnd, RedirectedOutputEndsEveryLineInALineFeed) {
+  std::tm local{};
+  local.tm_year = 95, local.tm_mon = 6, local.tm_mday = 4, local.tm_hour = 14, local.tm_min = 5;
+  local.tm_isdst = -1;
+  const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+  for (const char* name : {"bars.fli", "plasma.fli"})
+    ASSERT_EQ(utimensat(AT_FDCWD, folder_.PathOf(name).c_str(), times, 0), 0);
+  folder_.Write("names.txt", "\nbars.fli\n");
+  e2e::LaunchOptions options = ViewerOptions(std::nullopt, "xterm");
+  options.argv = {"/bin/sh", "-c", "exec \"$0\" < names.txt > out.txt 2> err.txt", FLIVIEW_BINARY};
+  FliviewRun::Launch(options);
+  const std::optional<e2e::ExitStatus> status = terminal_->WaitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, 0);
+
+  std::string entries;
+  std::uintmax_t bytes = 0;
+  for (const char* name : {"bars.fli", "plasma.fli"}) {
+    const platform::dos::DirEntry entry{name, false, std::filesystem::file_size(folder_.PathOf(name)), local};
+    entries += platform::dos::FormatDirEntry(entry) + "\n";
+    bytes += entry.size;
+  }
+  const std::string before =
+      "Dravok ZuN '95\n------------------\n Current Directory holds:(*.FLI)\n"
+      "\n Volume in drive C has no label\n Directory of " +
+      platform::dos::DosPath(folder_.path().string()) + "\n\n" + entries + "        2 file(s)" +
+      std::string(15 - platform::dos::GroupThousands(bytes).size(), ' ') +
+      platform::dos::GroupThousands(bytes) + " bytes\n";
+  const std::string after = "\n\nEnter a filename to view:You don't have a vga/mcga display\n";
+  const std::string out = folder_.Read("out.txt");
+  ASSERT_TRUE(out.starts_with(before)) << out;
+  ASSERT_TRUE(out.ends_with(after)) << out;
+  const std::string freeLine = out.substr(before.size(), out.size() - before.size() - after.size());
+  const std::size_t number = freeLine.find_first_not_of(' ');
+  EXPECT_TRUE(number > 0 &&
+              freeLine.find_first_not_of("0123456789,", number) == freeLine.find(" bytes free\n") &&
+              freeLine.ends_with(" bytes free\n"))
+      << freeLine;
+  EXPECT_EQ(folder_.Read("err.txt"),
+            "fliview: no display for mode 13h: neither DISPLAY nor WAYLAND_DISPLAY is set, and standard "
+            "output is not a terminal\n");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // fliview: plays the kit's intro, lists the FLI files of the current folder, asks for one and
-// plays it until a key is pressed. Besides --help and --version it takes no arguments; the exit
-// status is 0 on every path of the viewer itself.
+// plays it until a key is pressed, with exit status 0 on every path. Given files, it plays each
+// of them until a key instead, as Linux players do.
 #include <iostream>
 #include <string>
 
@@ -20,20 +20,22 @@ namespace {
 
 constexpr entry::Program kProgram{
     .name = "fliview",
-    .synopsis = "usage: fliview\n",
+    .synopsis = "usage: fliview\n       fliview FILE...\n",
     .description =
-        "Plays the kit's intro play.dat, lists the FLI files of the current folder, asks for\n"
-        "one and plays it until a key is pressed: in a window when a display server answers,\n"
-        "else on a terminal of 256 colours, else not at all.\n",
+        "Without FILE: plays the kit's intro play.dat, lists the FLI files of the current\n"
+        "folder, asks for one and plays it until a key is pressed, with exit status 0.\n"
+        "With FILE...: plays each file until a key is pressed, one after the other (no intro,\n"
+        "no listing, no prompt); exit status 1 when a file could not be played.\n"
+        "Animations show in a window when a display server answers, else on a terminal of at\n"
+        "least 40x13 with 256 colours, else not at all.\n",
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::optional<int> answered =
-          entry::AnswerHelpOrVersion(kProgram, entry::Arguments(argc, argv), std::cout, std::cerr)) {
-    return *answered;
-  }
+  const entry::CommandLine line =
+      entry::TakeOperands(kProgram, entry::Arguments(argc, argv), entry::kAnyCount, std::cout, std::cerr);
+  if (line.exitStatus) return *line.exitStatus;
   platform::Machine machine;
   platform::display::Displays displays = platform::display::OpenDisplays(machine.vga, "fliview");
   platform::display::DisplayHost host(machine, std::move(displays.terminal), std::move(displays.graphics));
@@ -46,7 +48,8 @@ int main(int argc, char** argv) {
                                viewer::kNameBufferBytes - 1);
   viewer::ViewerState state{engine, io, platform::dos::ProcessEnvironment()};
   try {
-    viewer::RunViewer(state);
+    if (line.operands.empty()) viewer::RunViewer(state);
+    viewer::RunFiles(state, line.operands);
   } catch (const platform::ProgramExit& exit) {
     return exit.code;
   }

@@ -86,4 +86,25 @@ void RunViewer(ViewerState& state) {
   platform::ExitProgram(0);
 }
 
+// Mode 13h stays set from one file to the next; a failure is told in the saved mode.
+void RunFiles(ViewerState& state, const std::vector<std::string>& names) {
+  Hardware& hardware = state.engine.hardware;
+  state.savedMode = GetVideoMode(hardware);
+  if (!SetGraphicsMode(state)) {
+    WriteLine(state, kNoVga);
+    platform::ExitProgram(1);
+  }
+  bool failed = false;
+  for (const std::string& name : names) {
+    if (GetVideoMode(hardware) != kModeThirteen) SetGraphicsMode(state);
+    state.status = PlayUntilKey(state.engine, name);
+    if (state.status >= 0) continue;
+    failed = true;
+    SetVideoMode(hardware, state.savedMode);
+    ReportStatus(state);
+  }
+  SetVideoMode(hardware, state.savedMode);
+  platform::ExitProgram(failed ? 1 : 0);
+}
+
 }  // namespace viewer

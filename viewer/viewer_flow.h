@@ -29,6 +29,11 @@ struct ViewerState {
 // Runs the sequence and ends the program with exit status 0.
 [[noreturn]] void RunViewer(ViewerState& state);
 
+// The Linux player's way, `fliview FILE...`: each file until a key, one after the other in mode
+// 13h, with the failure lines of the sequence for a file that fails; no intro, no listing, no
+// prompt. Ends the program with exit status 1 when a file failed or there is no mode 13h, else 0.
+[[noreturn]] void RunFiles(ViewerState& state, const std::vector<std::string>& names);
+
 // A line into the name buffer: its first 255 bytes; at the end of input before any character
 // the buffer keeps what it held.
 void ReadName(ViewerState& state);

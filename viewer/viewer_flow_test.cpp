@@ -215,6 +215,25 @@ TEST_F(ViewerFlowTest, AFileNameInTheListingCannotSendEscapeSequencesToTheTermin
       << "every control code in a name shows as its glyph";
 }
 
+// fliview FILE...: mode 13h stays set across the files, a failure is told in the text mode
+// between them, and the run ends with status 1; without mode 13h nothing plays.
+TEST_F(ViewerFlowTest, FilesGivenPlayInTurnAndAFailureMakesTheStatusOne) {
+  host_.After(1s).Press(platform::KeyForCharacter('q')).After(1s).Press(platform::KeyForCharacter('q'));
+  EXPECT_EQ(platform::RunUntilExit([this] { RunFiles(state_, {"loop.fli", "nothere.fli", "loop.fli"}); }), 1);
+  EXPECT_EQ(ports_.terminal, " ---=:ERROR:=---\r\nFile specified dosen't exist\r\n");
+  EXPECT_EQ(machine_.vga.mode(), platform::kTextMode);
+  EXPECT_EQ(machine_.vga.modeVersion(), 4u) << "13h, the text mode for the failure, 13h, the text mode";
+  EXPECT_TRUE(machine_.keyboard.Empty()) << "each file took its key";
+
+  host_.After(1s).Press(platform::KeyForCharacter('q'));
+  EXPECT_EQ(platform::RunUntilExit([this] { RunFiles(state_, {"loop.fli"}); }), 0);
+
+  machine_.vga.SetGraphicsAvailable(false);
+  ports_.terminal.clear();
+  EXPECT_EQ(platform::RunUntilExit([this] { RunFiles(state_, {"loop.fli"}); }), 1);
+  EXPECT_EQ(ports_.terminal, "You don't have a vga/mcga display\r\n");
+}
+
 struct LineCase {
   const char* input;
   std::vector<std::string> names;  // the buffer after each read

@@ -24,6 +24,8 @@ struct Session {
   FileServices& files;
   bool echo = true;
   bool exitRequested = false;
+  // A line of the interpreter's own.
+  void WriteLine(std::string_view text) const { io.Write(std::string(text) + std::string(io.LineEnd())); }
 };
 
 std::string UpperCase(std::string_view text) {
@@ -62,36 +64,34 @@ void TypeFile(Session& session, FileHandle handle, std::string_view name) {
     const auto end = chunk.find(kCtrlZ);  // DOS's end of a text file
     session.io.Write(chunk.substr(0, end));
     if (got.error != DosError::None)
-      return session.io.Write("\r\nRead fault - " + std::string(name) + "\r\n");
+      return session.WriteLine(std::string(session.io.LineEnd()) + "Read fault - " + std::string(name));
     if (end != std::string_view::npos || got.bytes < buffer.size()) return;
   }
 }
 
 void Type(Session& session, std::string_view arguments) {
   const auto [name, rest] = SplitWord(Trimmed(arguments));
-  if (name.empty()) return session.io.Write("Required parameter missing\r\n");
-  if (!Trimmed(rest).empty())
-    return session.io.Write("Too many parameters - " + std::string(Trimmed(rest)) + "\r\n");
+  if (name.empty()) return session.WriteLine("Required parameter missing");
+  if (!Trimmed(rest).empty()) return session.WriteLine("Too many parameters - " + std::string(Trimmed(rest)));
   FileServices& files = session.files;
   const OpenResult opened = files.OpenReadOnly(std::string(name));
   if (opened.error == DosError::FileNotFound)
-    return session.io.Write("File not found - " + std::string(name) + "\r\n");
+    return session.WriteLine("File not found - " + std::string(name));
   if (opened.error == DosError::PathNotFound)
-    return session.io.Write("Path not found - " + std::string(name) + "\r\n");
-  if (opened.error != DosError::None)
-    return session.io.Write("Access denied - " + std::string(name) + "\r\n");
+    return session.WriteLine("Path not found - " + std::string(name));
+  if (opened.error != DosError::None) return session.WriteLine("Access denied - " + std::string(name));
   TypeFile(session, opened.handle, name);
   files.Close(opened.handle);
 }
 
 void Echo(Session& session, std::string_view arguments) {
   const std::string word = UpperCase(Trimmed(arguments));
-  if (word.empty()) return session.io.Write(session.echo ? "ECHO is on\r\n" : "ECHO is off\r\n");
+  if (word.empty()) return session.WriteLine(session.echo ? "ECHO is on" : "ECHO is off");
   if (word == "OFF" || word == "ON") {
     session.echo = word == "ON";
     return;
   }
-  session.io.Write(std::string(arguments.substr(1)) + "\r\n");  // all after the one separator
+  session.WriteLine(arguments.substr(1));  // all after the one separator
 }
 
 void Dir(Session& session, std::string_view arguments) {
@@ -121,7 +121,7 @@ void RunCommandLine(Session& session, std::string_view line) {
     session.exitRequested = true;
     return;
   }
-  session.io.Write("Bad command or file name\r\n");
+  session.WriteLine("Bad command or file name");
 }
 
 void RunInteractive(Session& session) {
@@ -135,7 +135,7 @@ void RunInteractive(Session& session) {
     if (read == LineRead::End) return;
     if (read == LineRead::Break) continue;
     RunCommandLine(session, line);
-    if (session.echo && !Trimmed(line).empty() && !session.exitRequested) session.io.Write("\r\n");
+    if (session.echo && !Trimmed(line).empty() && !session.exitRequested) session.WriteLine("");
   }
 }
 

@@ -30,6 +30,9 @@ class ConsoleIo {
   virtual LineRead ReadLine(std::string& line) = 0;
   // Clears the screen (cls).
   virtual void ClearScreen() = 0;
+  // The end of the interpreter's own lines: DOS's CR LF on the console; a redirected output
+  // keeps one form throughout, the program's own.
+  virtual std::string_view LineEnd() const = 0;
 };
 
 enum class ExecResult { Ran, NotFound, OutOfMemory };

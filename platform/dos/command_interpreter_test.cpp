@@ -39,11 +39,13 @@ class FakeIo final : public ConsoleIo {
     output += "<cls>";
     ++clears;
   }
+  std::string_view LineEnd() const override { return lineEnd; }
   std::size_t LinesLeft() const { return lines_.size(); }
 
   std::string output;
   std::string glyphs;  // what went out as glyphs only
   int clears = 0;
+  std::string lineEnd = "\r\n";
 
  private:
   std::deque<std::string> lines_;
@@ -196,6 +198,28 @@ TEST_F(DirTest, ListsMatchingEntriesInDosColumns) {
   EXPECT_EQ(listing.substr(0, expected.size()), expected);
   EXPECT_TRUE(listing.ends_with(" bytes free\r\n")) << listing;
   EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 9);
+}
+
+// Redirected, every line of the interpreter's own ends in the program's line feed; a file typed
+// keeps its bytes.
+TEST_F(DirTest, ALineFeedEndsEachOwnLineWhenTheOutputIsRedirected) {
+  Make("crlf.txt", "a\r\nb\r\n");
+  for (const char* command : {"/C dir *.fli", "/C dir *.none", "/C type none", "/C echo hi", "/C foo"}) {
+    FakeIo io;
+    io.lineEnd = "\n";
+    ExecInterpreter("COMMAND.COM", command, io, files);
+    EXPECT_EQ(io.output.find('\r'), std::string::npos) << command;
+    EXPECT_TRUE(io.output.ends_with("\n")) << command;
+  }
+  FakeIo io;
+  io.lineEnd = "\n";
+  ExecInterpreter("COMMAND.COM", "/C dir b.fli", io, files);
+  EXPECT_TRUE(io.output.starts_with("\n Volume in drive C has no label\n Directory of " + DosForm(dir) +
+                                    "\n\nb        fli     1,234,567 07-04-95  2:05p\n"))
+      << io.output;
+  io.output.clear();
+  ExecInterpreter("COMMAND.COM", "/C type crlf.txt", io, files);
+  EXPECT_EQ(io.output, "a\r\nb\r\n");
 }
 
 TEST_F(DirTest, WithoutAPatternListsEverythingButHiddenFiles) {

@@ -124,23 +124,24 @@ std::vector<DirEntry> ReadDirectory(const std::string& directory) {
 
 void DirListing(std::string_view pattern, std::string_view directoryName,
                 const std::vector<DirEntry>& entries, std::uintmax_t bytesFree, ConsoleIo& io) {
-  io.Write("\r\n Volume in drive C has no label\r\n Directory of ");
+  const std::string end(io.LineEnd());
+  io.Write(end + " Volume in drive C has no label" + end + " Directory of ");
   io.WriteGlyphs(DosPath(directoryName));
-  io.Write("\r\n\r\n");
+  io.Write(end + end);
   std::size_t count = 0;
   std::uintmax_t bytes = 0;
   for (const DirEntry& entry : entries) {
     if (!MatchesPattern(pattern, entry.name)) continue;
     const EntryLine line = FormatDirEntry(entry);
     io.WriteGlyphs(line.name);
-    io.Write(line.details + "\r\n");
+    io.Write(line.details + end);
     ++count;
     bytes += entry.size;
   }
-  if (count == 0) return io.Write("File not found\r\n");
+  if (count == 0) return io.Write("File not found" + end);
   io.Write(RightAligned(std::to_string(count), 9) + " file(s)" + RightAligned(GroupThousands(bytes), 15) +
-           " bytes\r\n");
-  io.Write(RightAligned(GroupThousands(bytesFree), 26) + " bytes free\r\n");
+           " bytes" + end);
+  io.Write(RightAligned(GroupThousands(bytesFree), 26) + " bytes free" + end);
 }
 
 }  // namespace platform::dos

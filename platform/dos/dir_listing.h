@@ -43,7 +43,7 @@ EntryLine FormatDirEntry(const DirEntry& entry);
 // with a dot are hidden files.
 std::vector<DirEntry> ReadDirectory(const std::string& directory);
 
-// The whole listing with CR LF line ends: header, the matching entries and their count and
+// The whole listing, each line ended by io's line end: header, the matching entries and their count and
 // bytes, or "File not found" when nothing matches. The folder and the names go out as glyphs.
 void DirListing(std::string_view pattern, std::string_view directoryName,
                 const std::vector<DirEntry>& entries, std::uintmax_t bytesFree, ConsoleIo& io);

@@ -38,6 +38,8 @@ class StandardIo final : public ConsoleIo {
   LineRead ReadLine(std::string& line) override;
   // A redirected output is left as it is.
   void ClearScreen() override;
+  // A plain line feed in a redirected output, as WriteText writes it there.
+  std::string_view LineEnd() const override { return streams.outputRedirected ? "\n" : "\r\n"; }
 
   // `text` as a C text stream writes it: "\n" is a line end, CR LF on the console and a plain
   // line feed in a redirected output, as Linux keeps its text.

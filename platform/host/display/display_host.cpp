@@ -27,8 +27,8 @@ Displays OpenDisplays(Vga& vga, const char* programName) {
   if (!graphics.window) graphics.picture = picture::TerminalPicture::Open(displays.terminal.get(), noPicture);
   vga.SetGraphicsAvailable(graphics.window || graphics.picture);
   if (!graphics.window && !graphics.picture) {
-    dos::WriteStandardErrorLine(std::string(programName) + ": no display for mode 13h: " + noWindow + ", and " +
-                                noPicture);
+    dos::WriteStandardErrorLine(std::string(programName) + ": no display for mode 13h: " + noWindow +
+                                ", and " + noPicture);
   }
   return displays;
 }

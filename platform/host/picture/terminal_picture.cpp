@@ -37,7 +37,8 @@ std::unique_ptr<TerminalPicture> TerminalPicture::Open(const terminal::RawTermin
   }
   const char* term = std::getenv("TERM");
   const terminal::TerminfoFacts facts = terminal::ReadTerminfo(term, -1);
-  const TerminalColors colors{terminal::TraitsOf(term, std::getenv("COLORTERM"), facts).colorMode, facts.colors};
+  const TerminalColors colors{terminal::TraitsOf(term, std::getenv("COLORTERM"), facts).colorMode,
+                              facts.colors};
   const std::optional<ColorDepth> depth =
       PictureDepthFor(isatty(STDOUT_FILENO) == 1, terminal->Size(), colors, refusal);
   if (!depth) return nullptr;

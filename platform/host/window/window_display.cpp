@@ -44,6 +44,12 @@ const char* Named(const char* variable) {
   return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
+// A Wayland socket named relative to XDG_RUNTIME_DIR cannot be found without it; the library
+// would only print its complaint.
+bool CanLookFor(std::string_view driver, const char* server) {
+  return driver != "wayland" || server[0] == '/' || Named("XDG_RUNTIME_DIR") != nullptr;
+}
+
 // SDL's messages are lines on standard error, never bytes on the text screen.
 void LogToStandardError(void*, int, SDL_LogPriority, const char* message) {
   dos::WriteStandardErrorLine(std::string("SDL: ") + message);
@@ -103,7 +109,8 @@ std::string ProbeGlRenderer(const char* driver) {
     const int quiet = open("/dev/null", O_WRONLY);  // what the probe prints, the parent prints again
     if (quiet >= 0) dup2(quiet, STDERR_FILENO);
     SDL_Window* window = StartVideo(driver) ? CreateWindow("probe") : nullptr;
-    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_Renderer* renderer =
+        window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     const std::string name = renderer != nullptr ? GlRenderer(renderer) : "";
     [[maybe_unused]] const ssize_t written = write(fds[1], name.data(), name.size());
     _exit(0);  // nothing of the parent's is cleaned up here
@@ -163,10 +170,15 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const char* title, std::strin
   for (const RealDriver& real : kRealDrivers) {
     const char* server = Named(real.variable);
     if (server == nullptr) continue;
-    if (std::unique_ptr<WindowDisplay> display = OpenOn(real.driver, title)) return display;
-    tried += (tried.empty() ? "" : " or ") + std::string(real.variable) + "=" + server;
+    const bool lookable = CanLookFor(real.driver, server);
+    if (lookable) {
+      if (std::unique_ptr<WindowDisplay> display = OpenOn(real.driver, title)) return display;
+    }
+    tried += (tried.empty() ? "" : " or ") + std::string(real.variable) + "=" + server +
+             (lookable ? "" : " (XDG_RUNTIME_DIR unset)");
   }
-  refusal = tried.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : "no window system answers at " + tried;
+  refusal =
+      tried.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : "no window system answers at " + tried;
   return nullptr;
 }
 
@@ -186,7 +198,8 @@ std::unique_ptr<WindowDisplay> WindowDisplay::OpenOn(const char* driver, const c
     return nullptr;
   }
   SDL_SetWindowMinimumSize(drawing.window, kPictureWidth, kPictureHeight * 6 / 5);
-  return std::unique_ptr<WindowDisplay>(new WindowDisplay(drawing.window, drawing.renderer, texture, drawing.software));
+  return std::unique_ptr<WindowDisplay>(
+      new WindowDisplay(drawing.window, drawing.renderer, texture, drawing.software));
 }
 
 WindowDisplay::WindowDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, bool software)
