@@ -198,13 +198,23 @@ TEST_F(FliviewEndToEnd, TerminationDuringTheIntroPutsTheTerminalBack) {
   EXPECT_TRUE(terminal_->Modes().c_lflag & ICANON) << "the terminal's modes are back";
 }
 
+// A display number that no X server has taken: neither its socket nor its lock file is there.
+std::string StaleDisplay() {
+  for (int number = 599; number < 699; ++number) {
+    const std::string n = std::to_string(number);
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) && !std::filesystem::exists("/tmp/.X" + n + "-lock"))
+      return ":" + n;
+  }
+  return "";
+}
+
 // A display variable that no server answers counts for nothing: the terminal shows the picture
 // if it can (80x24 with 256 colours can), else there is no mode 13h and standard error says why
 // at the start. The test's own server runs meanwhile, so a fallback of SDL's would be seen.
 TEST_F(FliviewEndToEnd, AStaleDisplayFallsBackToTheTerminalPictureThenToNone) {
   if (!display_) GTEST_SKIP() << "Xvfb is not installed";
-  const std::string stale = display_->name() + "00";
-  ASSERT_FALSE(std::filesystem::exists("/tmp/.X11-unix/X" + stale.substr(1))) << stale << " has a server";
+  const std::string stale = StaleDisplay();
+  ASSERT_FALSE(stale.empty()) << "every display number has a server";
   struct Case {
     std::vector<std::pair<std::string, std::string>> environment;
     std::string term;
@@ -254,7 +264,7 @@ TEST_F(FliviewEndToEnd, FilesGivenPlayInTurnInTheWindowAndAFailureIsToldBetween)
   e2e::LaunchOptions options = ViewerOptions(display_->name(), "xterm-256color");
   options.argv.insert(options.argv.end(), {"bars.fli", "nothere.fli", "plasma.fli"});
   FliviewRun::Launch(options);
-  ASSERT_TRUE(WaitForWindow(true).has_value()) << "no window for bars.fli";
+  ASSERT_TRUE(WaitForWindow(true).has_value()) << "no window for bars.fli: " << Text();
   SendToWindow("q");
   ASSERT_TRUE(terminal_->WaitFor([](const e2e::EmulatedTerminal& screen) {
     return screen.Text().find("File specified dosen't exist") != std::string::npos;

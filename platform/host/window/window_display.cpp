@@ -99,32 +99,68 @@ bool DrawnByProcessor(std::string renderer) {
 
 // The OpenGL renderer that SDL's accelerated renderer draws with on `driver`, asked in a child
 // process: a driver once loaded stays in memory for good, and here it may be the one not used.
-// Empty when the child finds none.
-std::string ProbeGlRenderer(const char* driver) {
-  int fds[2];
-  if (pipe(fds) != 0) return "";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    const int quiet = open("/dev/null", O_WRONLY);  // what the probe prints, the parent prints again
-    if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-    SDL_Window* window = StartVideo(driver) ? CreateWindow("probe") : nullptr;
-    SDL_Renderer* renderer =
-        window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    const std::string name = renderer != nullptr ? GlRenderer(renderer) : "";
-    [[maybe_unused]] const ssize_t written = write(fds[1], name.data(), name.size());
-    _exit(0);  // nothing of the parent's is cleaned up here
+// The child keeps its connection until the parent has its own (Release), since an X server
+// whose last client leaves resets and refuses the next one meanwhile.
+class RendererProbe {
+ public:
+  explicit RendererProbe(const char* driver);
+  ~RendererProbe() { Release(); }
+  RendererProbe(const RendererProbe&) = delete;
+  RendererProbe& operator=(const RendererProbe&) = delete;
+
+  // GL_RENDERER; empty when the child found no OpenGL renderer.
+  const std::string& name() const { return name_; }
+  // Lets the child end.
+  void Release();
+
+ private:
+  static void Probe(const char* driver, int answerFd, int holdFd);
+  pid_t child_ = -1;
+  int holdFd_ = -1;
+  std::string name_;
+};
+
+RendererProbe::RendererProbe(const char* driver) {
+  int answer[2], hold[2];
+  if (pipe(answer) != 0) return;
+  if (pipe(hold) != 0) {
+    close(answer[0]), close(answer[1]);
+    return;
   }
-  close(fds[1]);
-  std::string name;
+  child_ = fork();
+  if (child_ == 0) {
+    close(answer[0]), close(hold[1]);
+    Probe(driver, answer[1], hold[0]);
+  }
+  close(answer[1]), close(hold[0]);
+  holdFd_ = hold[1];
   char buffer[256];
-  for (ssize_t got = 0; child > 0 && (got = read(fds[0], buffer, sizeof buffer)) != 0;) {
-    if (got > 0) name.append(buffer, static_cast<std::size_t>(got));
+  for (ssize_t got = 0; child_ > 0 && (got = read(answer[0], buffer, sizeof buffer)) != 0;) {
+    if (got > 0) name_.append(buffer, static_cast<std::size_t>(got));
     if (got < 0 && errno != EINTR) break;
   }
-  close(fds[0]);
-  if (child > 0) waitpid(child, nullptr, 0);
-  return name;
+  close(answer[0]);
+}
+
+void RendererProbe::Probe(const char* driver, int answerFd, int holdFd) {
+  const int quiet = open("/dev/null", O_WRONLY);  // what the probe prints, the parent prints again
+  if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+  SDL_Window* window = StartVideo(driver) ? CreateWindow("probe") : nullptr;
+  SDL_Renderer* renderer =
+      window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  const std::string name = renderer != nullptr ? GlRenderer(renderer) : "";
+  [[maybe_unused]] const ssize_t written = write(answerFd, name.data(), name.size());
+  close(answerFd);
+  char byte = 0;
+  while (read(holdFd, &byte, 1) < 0 && errno == EINTR) {}
+  _exit(0);  // nothing of the parent's is cleaned up here
+}
+
+void RendererProbe::Release() {
+  if (holdFd_ >= 0) close(holdFd_);
+  holdFd_ = -1;
+  if (child_ > 0) waitpid(child_, nullptr, 0);
+  child_ = -1;
 }
 
 // The accelerated renderer on a real graphics processor; SDL's software renderer where OpenGL
@@ -183,8 +219,10 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const char* title, std::strin
 }
 
 std::unique_ptr<WindowDisplay> WindowDisplay::OpenOn(const char* driver, const char* title) {
-  const bool software = DrawnByProcessor(ProbeGlRenderer(driver));
+  RendererProbe probe(driver);
+  const bool software = DrawnByProcessor(probe.name());
   if (!StartVideo(driver)) return nullptr;
+  probe.Release();
   const Drawing drawing = CreateDrawing(title, software);
   SDL_Texture* texture = drawing.renderer != nullptr
                              ? SDL_CreateTexture(drawing.renderer, SDL_PIXELFORMAT_ARGB8888,
