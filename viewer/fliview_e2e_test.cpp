@@ -261,8 +261,9 @@ TEST_F(FliviewEndToEnd, AStaleDisplayFallsBackToTheTerminalPictureThenToNone) {
 // intro, no listing, no prompt; status 1 because one failed.
 TEST_F(FliviewEndToEnd, FilesGivenPlayInTurnInTheWindowAndAFailureIsToldBetween) {
   if (!display_) GTEST_SKIP() << "Xvfb is not installed";
+  std::filesystem::rename(folder_.PathOf("plasma.fli"), folder_.PathOf("café.fli"));
   e2e::LaunchOptions options = ViewerOptions(display_->name(), "xterm-256color");
-  options.argv.insert(options.argv.end(), {"bars.fli", "nothere.fli", "plasma.fli"});
+  options.argv.insert(options.argv.end(), {"bars.fli", "nothere.fli", "café.fli"});
   FliviewRun::Launch(options);
   ASSERT_TRUE(WaitForWindow(true).has_value()) << "no window for bars.fli: " << Text();
   SendToWindow("q");
@@ -270,7 +271,7 @@ TEST_F(FliviewEndToEnd, FilesGivenPlayInTurnInTheWindowAndAFailureIsToldBetween)
     return screen.Text().find("File specified dosen't exist") != std::string::npos;
   })) << Text();
   EXPECT_EQ(terminal_->screen().RowText(1), " ---=:ERROR:=---") << Text();
-  ASSERT_TRUE(WaitForWindow(true).has_value()) << "no window for plasma.fli";
+  ASSERT_TRUE(WaitForWindow(true).has_value()) << "no window for café.fli";
   SendToWindow("q");
   const std::optional<e2e::ExitStatus> status = terminal_->WaitExit();
   ASSERT_TRUE(status.has_value());
@@ -299,7 +300,8 @@ TEST_F(FliviewEndToEnd, RedirectedOutputEndsEveryLineInALineFeed) {
   std::uintmax_t bytes = 0;
   for (const char* name : {"bars.fli", "plasma.fli"}) {
     const platform::dos::DirEntry entry{name, false, std::filesystem::file_size(folder_.PathOf(name)), local};
-    entries += platform::dos::FormatDirEntry(entry) + "\n";
+    const platform::dos::EntryLine line = platform::dos::FormatDirEntry(entry);
+    entries += line.name + line.details + "\n";
     bytes += entry.size;
   }
   const std::string before =

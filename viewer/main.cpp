@@ -6,6 +6,7 @@
 
 #include "entry/command_line.h"
 #include "platform/dos/command_interpreter.h"
+#include "platform/dos/dos_names.h"
 #include "platform/dos/files.h"
 #include "platform/dos/standard_io.h"
 #include "platform/dos/standard_streams.h"
@@ -30,6 +31,13 @@ constexpr entry::Program kProgram{
         "least 40x13 with 256 colours, else not at all.\n",
 };
 
+// The names Linux hands over, as the DOS services take them: code page 437.
+std::vector<std::string> DosNames(const std::vector<std::string>& fileSystemNames) {
+  std::vector<std::string> names;
+  for (const std::string& name : fileSystemNames) names.push_back(platform::dos::DosName(name));
+  return names;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,7 +57,7 @@ int main(int argc, char** argv) {
   viewer::ViewerState state{engine, io, platform::dos::ProcessEnvironment()};
   try {
     if (line.operands.empty()) viewer::RunViewer(state);
-    viewer::RunFiles(state, line.operands);
+    viewer::RunFiles(state, DosNames(line.operands));
   } catch (const platform::ProgramExit& exit) {
     return exit.code;
   }
