@@ -31,7 +31,7 @@ class DiscardingHost final : public platform::Host {
   void Present() override { Note(); }
   void AwaitInput(Nanoseconds maxWait) override {
     Note();
-    const Nanoseconds until = clock_.Monotonic() + maxWait;
+    const Nanoseconds until = platform::WaitEnd(clock_.Monotonic(), maxWait);
     const timespec at{static_cast<time_t>(until.count() / 1'000'000'000),
                       static_cast<long>(until.count() % 1'000'000'000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {}

@@ -75,7 +75,7 @@ void HideHardwareCursor(ConsoleState& console) {
 
 void AwaitIdleInput(ConsoleState& console) {
   ++console.polls.inputWaits;
-  console.host.AwaitInput(platform::kIdlePollWait);
+  console.host.AwaitInput(platform::kUntilInput);
 }
 
 void ClearScreen(ConsoleState& console) {

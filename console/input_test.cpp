@@ -26,8 +26,11 @@ TEST(KeyTextTest, CharacterOrZeroAndScanCode) {
   for (const auto& [key, text] : cases) EXPECT_EQ(KeyText(key), text) << std::hex << key;
 }
 
+// A wait for input ends with nothing only when something else woke the host (a signal, a
+// resize): the script's empty polls.
 TEST(PollKeyTest, AnEmptyPollWaitsOnceForInputThenLooksAgain) {
   ConsoleRig rig;
+  rig.host.Pause(std::chrono::milliseconds(1));
   EXPECT_EQ(PollKey(rig.console), "");
   EXPECT_EQ(rig.host.awaitCount(), 1);
   rig.host.Press(kLeft);
@@ -95,6 +98,7 @@ TEST(MouseTest, APollLoopWaitsOncePerPassAndAStatusLoopAloneStillWaits) {
   rig.machine.mouse.Install(2);
   std::int16_t buttons = 0, x = 0, y = 0, count = 0;
   MouseReset(rig.console, count);
+  for (int wait = 0; wait < 11; ++wait) rig.host.Pause(std::chrono::milliseconds(1));
   MouseStatus(rig.console, buttons, x, y);  // news since the reset: no wait
   EXPECT_EQ(rig.host.awaitCount(), 0);
   PollKey(rig.console);

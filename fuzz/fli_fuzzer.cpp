@@ -21,7 +21,8 @@ class FuzzHost final : public platform::Host {
   const platform::Clock& clock() const override { return clock_; }
   void Present() override {}
   void AwaitInput(platform::Nanoseconds maxWait) override {
-    clock_.Advance(std::max(maxWait, platform::Nanoseconds{1000}));
+    clock_.Advance(
+        std::clamp(maxWait, platform::Nanoseconds{1000}, platform::Nanoseconds{std::chrono::seconds(1)}));
   }
 
  private:

@@ -13,7 +13,8 @@ class Host {
   // Show what changed on the machine since the last call and sound the pending beeps.
   virtual void Present() = 0;
   // A poll found no input: present, then take in what has arrived, waiting at most `maxWait`
-  // for something to arrive. Returns as soon as input is there.
+  // for something to arrive (kUntilInput: for as long as it takes). Returns as soon as input is
+  // there, and after a signal, a resize or a window event.
   virtual void AwaitInput(Nanoseconds maxWait) = 0;
   // Ends the run through the exit service when the outside world asked for it (a termination
   // signal, a hangup). For loops that neither present nor wait, such as a long `type`.
@@ -32,8 +33,18 @@ class QuietHost final : public Host {
   RealClock clock_;
 };
 
-// How long an empty keyboard or mouse poll waits for input: short enough to feel immediate,
-// long enough that the programs' busy loops cost next to no processor.
+// The wait of an empty poll in a loop that waits for input with nothing else due: the DOS
+// programs poll in busy loops, and this makes such a loop sleep until input comes.
+inline constexpr Nanoseconds kUntilInput = Nanoseconds::max();
+
+// The end of a wait of `wait` from `now`, kUntilInput when it has none.
+constexpr Nanoseconds WaitEnd(Nanoseconds now, Nanoseconds wait) {
+  return wait >= kUntilInput - now ? kUntilInput : now + wait;
+}
+
+// How long an empty poll waits when its caller may have work to do next (the viewer's key
+// peek outside playback): short enough to feel immediate, long enough that a loop of them
+// costs next to no processor.
 inline constexpr Nanoseconds kIdlePollWait = std::chrono::milliseconds(5);
 
 }  // namespace platform

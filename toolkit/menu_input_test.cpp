@@ -182,6 +182,7 @@ TEST_F(MenuMouse, WaitMouseReleaseWaitsForEveryButton) {
 
 TEST(MenuMouseWithoutDriver, ReadsRowOneColumnOneAndNoButton) {
   ConsoleRig rig;
+  rig.host.Pause(std::chrono::milliseconds(1));  // the status's wait for news ends
   std::int16_t buttons = -1;
   std::int16_t column = 0;
   std::int16_t row = 0;

@@ -13,15 +13,17 @@ using platform::Nanoseconds;
 constexpr std::uint8_t kRateGeneratorLowThenHigh = 0x34;
 constexpr std::uint8_t kLatchChannel0 = 0x00;
 constexpr std::uint8_t kLatchAgain = 0x01;
+constexpr Nanoseconds kDay = std::chrono::hours(24);
+// One step of the fine clock: 256 timer input cycles.
+constexpr Nanoseconds kFineStep{256LL * 1'000'000'000 / platform::kTimerInputHz};
 
 Nanoseconds Now(const Hardware& hardware) { return hardware.host.clock().Monotonic(); }
 
-// An empty poll: the host takes in input, waiting for it until playback's deadline at most.
+// An empty poll: the host takes in input, waiting for it until playback's deadline; outside
+// playback only briefly, as the program may go on with work of its own.
 void AwaitIdle(Hardware& hardware) {
   Nanoseconds wait = platform::kIdlePollWait;
-  if (hardware.wakeDeadline) {
-    wait = std::clamp(*hardware.wakeDeadline - Now(hardware), Nanoseconds{0}, wait);
-  }
+  if (hardware.wakeDeadline) wait = std::max(*hardware.wakeDeadline - Now(hardware), Nanoseconds{0});
   hardware.host.AwaitInput(wait);
 }
 
@@ -57,7 +59,7 @@ void SetVideoMode(Hardware& hardware, std::uint16_t value) {
 
 platform::KeyCode WaitKey(Hardware& hardware) {
   platform::Keyboard& keyboard = hardware.machine.keyboard;
-  while (keyboard.Empty()) hardware.host.AwaitInput(platform::kIdlePollWait);
+  while (keyboard.Empty()) hardware.host.AwaitInput(platform::kUntilInput);
   return *keyboard.Take();
 }
 
@@ -99,8 +101,14 @@ void SetWakeTarget(Hardware& hardware, std::int32_t target) {
     due = FineClockAtCycle(now) >= target ? now
                                           : (now / platform::kCyclesPerTick + 1) * platform::kCyclesPerTick;
   }
-  hardware.wakeDeadline =
-      clock.Monotonic() + (platform::SinceMidnightAtCycle(due) - clock.SinceLocalMidnight());
+  const Nanoseconds sinceMidnight = clock.SinceLocalMidnight();
+  const Nanoseconds dueIn = platform::SinceMidnightAtCycle(due) - sinceMidnight;
+  // The program notices midnight's reset of the clock by the readings on either side of it, as
+  // its busy loop did: a wait across midnight ends at the clock's last step before it, and from
+  // there at midnight.
+  const Nanoseconds toMidnight = kDay - sinceMidnight;
+  const Nanoseconds nextReading = toMidnight > kFineStep ? toMidnight - kFineStep : toMidnight;
+  hardware.wakeDeadline = clock.Monotonic() + std::min(dueIn, nextReading);
 }
 
 void ClearWakeTarget(Hardware& hardware) { hardware.wakeDeadline.reset(); }

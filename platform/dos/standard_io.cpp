@@ -47,7 +47,7 @@ void StandardIo::WriteText(std::string_view text) {
 // The echo is for the one typing: it shows on the console even when output is redirected.
 LineRead StandardIo::ReadConsoleLine(std::string& line) {
   for (;;) {
-    while (machine_.keyboard.Empty()) host_.AwaitInput(kIdlePollWait);
+    while (machine_.keyboard.Empty()) host_.AwaitInput(kUntilInput);
     const InputStep step = TakeInputKey(line, *machine_.keyboard.Take(), lineBytes_);
     if (!step.echo.empty()) console_.Write(step.echo);
     if (step.state == LineState::Entered) return LineRead::Line;

@@ -1,8 +1,9 @@
 #include "platform/host/display/display_host.h"
 
+#include <poll.h>
 #include <unistd.h>
 
-#include <thread>
+#include <algorithm>
 
 #include "platform/dos/standard_streams.h"
 #include "platform/program_exit.h"
@@ -11,6 +12,15 @@ namespace platform::display {
 namespace {
 
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
+
+// Without a terminal only the window can bring input.
+void AwaitWindow(int fd, Nanoseconds maxWait) {
+  pollfd window{fd, POLLIN, 0};
+  const auto count = std::max<Nanoseconds::rep>(maxWait.count(), 0);
+  const timespec timeout{static_cast<time_t>(count / 1'000'000'000),
+                         static_cast<long>(count % 1'000'000'000)};
+  ppoll(&window, fd < 0 ? 0 : 1, maxWait == kUntilInput ? nullptr : &timeout, nullptr);
+}
 
 }  // namespace
 
@@ -57,12 +67,20 @@ void DisplayHost::Present() {
   if (const int beeps = machine_.speaker.TakeBeeps(); beeps > 0) WriteTerminal(std::string(beeps, '\a'));
 }
 
+// One wait for the terminal, the window and a picture not yet sent whole: a key typed in the
+// window wakes it at once.
 void DisplayHost::AwaitInput(Nanoseconds maxWait) {
   Present();
+  terminal::AlsoWake also{.room = display_.picture && display_.picture->HasUnsent()};
+  if (display_.window) {
+    if (display_.window->EventsWaiting()) maxWait = Nanoseconds{0};
+    also.fd = display_.window->EventFd();
+    if (also.fd < 0) maxWait = std::min(maxWait, kIdlePollWait);
+  }
   if (session_) {
-    session_->Pump(machine_.keyboard, machine_.mouse, maxWait);
+    session_->Pump(machine_.keyboard, machine_.mouse, maxWait, also);
   } else {
-    std::this_thread::sleep_for(maxWait);
+    AwaitWindow(also.fd, maxWait);
   }
   TakeWindowEvents();
 }

@@ -43,6 +43,9 @@ class TerminalPicture {
   // own screen back.
   void Present(const Vga& vga, terminal::TerminalSession& session);
 
+  // A picture is drawn that the terminal has not taken whole yet: the next Present sends more.
+  bool HasUnsent() const { return !unsent_.empty(); }
+
  private:
   PictureDisplay display_;
   std::string out_;

@@ -35,9 +35,11 @@ void ScriptedHost::AwaitInput(Nanoseconds maxWait) {
   Deliver(poll);
 }
 
+// A wait with no deadline sees no more input: it lasts until the run is given up.
 void ScriptedHost::AwaitAfterScript(Nanoseconds wait) {
   if (!exhaustedSince_) exhaustedSince_ = clock_.Monotonic();
-  clock_.Advance(wait);
+  const Nanoseconds left = *exhaustedSince_ + exhaustedLimit_ - clock_.Monotonic() + Nanoseconds{1};
+  clock_.Advance(wait == kUntilInput ? left : wait);
   if (clock_.Monotonic() - *exhaustedSince_ > exhaustedLimit_) ExitProgram(kScriptExhausted);
   CountStall(wait);
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/host.h"
 #include "platform/host/terminal/signal_route.h"
 
 namespace platform::terminal {
@@ -179,16 +180,17 @@ bool RawTerminal::AwaitRoom() {
   }
 }
 
-WaitOutcome RawTerminal::Wait(Nanoseconds maxWait, std::string& input) {
+WaitOutcome RawTerminal::Wait(Nanoseconds maxWait, std::string& input, AlsoWake also) {
   if (!typedAhead_.empty()) {
     input += typedAhead_;
     typedAhead_.clear();
     return WaitOutcome{.input = true};
   }
-  std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
+  const short ttyEvents = also.room ? POLLIN | POLLOUT : POLLIN;
+  std::array<pollfd, 3> fds{{{fd_, ttyEvents, 0}, {wakeFd_, POLLIN, 0}, {also.fd, POLLIN, 0}}};
   const timespec timeout = TimespecOf(maxWait);
   WaitOutcome outcome;
-  const int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
+  const int ready = ppoll(fds.data(), fds.size(), maxWait == kUntilInput ? nullptr : &timeout, nullptr);
   if (ready < 0 && errno != EINTR) outcome.ended = true;
   const PendingSignals signals = TakePendingSignals();
   outcome.ended = outcome.ended || signals.endRequested;
@@ -200,7 +202,8 @@ WaitOutcome RawTerminal::Wait(Nanoseconds maxWait, std::string& input) {
     TakeBack();  // after SIGSTOP, which no handler sees: the shell may have reset the modes
   }
   outcome.redraw = signals.resized || signals.stop != 0 || signals.continued;
-  if (ready <= 0 || fds[0].revents == 0) return outcome;
+  outcome.woken = ready > 0 && ((fds[0].revents & POLLOUT) != 0 || fds[2].revents != 0);
+  if (ready <= 0 || (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return outcome;
   std::array<char, kReadChunk> buffer;
   const ssize_t got = read(fd_, buffer.data(), buffer.size());
   if (got > 0) {

@@ -25,8 +25,15 @@ struct TerminalSize {
   friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
+// What else ends a wait for input, besides input and signals.
+struct AlsoWake {
+  bool room = false;  // the terminal can take output again (a view has bytes it could not send)
+  int fd = -1;        // another descriptor is readable (a window's display connection)
+};
+
 struct WaitOutcome {
   bool input = false;   // bytes were appended
+  bool woken = false;   // for one of the reasons of AlsoWake
   bool redraw = false;  // the terminal changed size, or was taken back after a stop
   bool ended = false;   // the terminal hung up, or a signal asked the run to end
 };
@@ -62,10 +69,11 @@ class RawTerminal {
   // Writes what the terminal takes now without waiting and returns how much that was.
   std::size_t WriteSome(std::string_view bytes);
   bool gone() const { return gone_; }
-  // Waits up to `maxWait` for input or a signal and appends what was read to `input`. A stop
+  // Waits up to `maxWait` (kUntilInput: with no deadline) for input or a signal and appends what
+  // was read to `input`. A stop
   // signal gives the terminal back and stops the process here; it is taken again when the
   // process runs on (reported as `redraw`).
-  WaitOutcome Wait(Nanoseconds maxWait, std::string& input);
+  WaitOutcome Wait(Nanoseconds maxWait, std::string& input, AlsoWake also = {});
   // A termination signal has come (checked without waiting).
   bool EndRequested() const;
   TerminalSize Size() const;

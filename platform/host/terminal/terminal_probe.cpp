@@ -121,7 +121,7 @@ void TrackMouse(Machine& machine, ProbeState& state) {
   for (;;) {
     while (const std::optional<KeyCode> key = machine.keyboard.Take()) HandleKey(machine, host, state, *key);
     TrackMouse(machine, state);
-    host.AwaitInput(platform::kIdlePollWait);
+    host.AwaitInput(platform::kUntilInput);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/host.h"
 #include "platform/program_exit.h"
 
 namespace platform::terminal {
@@ -22,9 +23,9 @@ void TerminalSession::Write(std::string_view bytes) {
   if (!terminal_->Write(bytes)) ExitProgram(0);
 }
 
-bool TerminalSession::Pump(Keyboard& keyboard, MouseDriver& mouse, Nanoseconds maxWait) {
+bool TerminalSession::Pump(Keyboard& keyboard, MouseDriver& mouse, Nanoseconds maxWait, AlsoWake also) {
   CheckEnd();
-  const Nanoseconds end = clock_.Monotonic() + maxWait;
+  const Nanoseconds end = WaitEnd(clock_.Monotonic(), maxWait);
   bool waited = false;
   for (;;) {
     if (Deliver(keyboard, mouse)) return false;
@@ -36,17 +37,21 @@ bool TerminalSession::Pump(Keyboard& keyboard, MouseDriver& mouse, Nanoseconds m
       continue;
     }
     if (waited && now >= end) return false;
-    Nanoseconds wait = std::max(end - now, Nanoseconds{0});
+    Nanoseconds wait = end == kUntilInput ? kUntilInput : std::max(end - now, Nanoseconds{0});
     if (const std::optional<Nanoseconds> deadline = decoder_.Deadline())
       wait = std::min(wait, *deadline - now);
     std::string bytes;
-    const WaitOutcome outcome = terminal_->Wait(wait, bytes);
+    const WaitOutcome outcome = terminal_->Wait(wait, bytes, also);
     waited = true;
     if (outcome.ended) ExitProgram(0);
     Decode(bytes);
     if (outcome.redraw) {
       Deliver(keyboard, mouse);
       return true;
+    }
+    if (outcome.woken) {
+      Deliver(keyboard, mouse);
+      return false;
     }
   }
 }

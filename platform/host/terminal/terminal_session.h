@@ -37,7 +37,8 @@ class TerminalSession {
   // Mouse reports are handed over one per call, so that a program that polls sees every one:
   // a quick click still down, a drag's last position before its release. Ends the run on a
   // hangup or a termination signal.
-  bool Pump(Keyboard& keyboard, MouseDriver& mouse, Nanoseconds maxWait);
+  // It returns as well for the reasons in `also`.
+  bool Pump(Keyboard& keyboard, MouseDriver& mouse, Nanoseconds maxWait, AlsoWake also = {});
   // While the screen cannot be seen, keys and mouse reports are dropped as they come: a key
   // pressed on a hidden screen is no answer. Dropped keys beep; Ctrl+C then ends the run as
   // SIGINT does.

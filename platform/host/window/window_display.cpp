@@ -1,6 +1,8 @@
 #include "platform/host/window/window_display.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <SDL2/SDL_opengl.h>
 
@@ -287,6 +289,18 @@ void WindowDisplay::Draw(const Vga& vga) {
   dacVersion_ = vga.dac.version();
   stale_ = false;
   ++drawCount_;
+}
+
+bool WindowDisplay::EventsWaiting() {
+  SDL_PumpEvents();
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+int WindowDisplay::EventFd() const {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return -1;
+  return ConnectionNumber(info.info.x11.display);
 }
 
 bool WindowDisplay::PumpEvents(Keyboard& keyboard) {

@@ -35,6 +35,12 @@ class WindowDisplay {
   void Present(const Vga& vga);
   // Takes in the window's events: keys into `keyboard`. Returns whether the user closed it.
   bool PumpEvents(Keyboard& keyboard);
+  // Whether events have come that PumpEvents has not taken yet; reads what the display
+  // server has sent, so that afterwards a wait on EventFd wakes for anything newer.
+  bool EventsWaiting();
+  // The display server connection's descriptor, readable when an event comes (X11); -1 when
+  // the window system does not say (the caller then waits in short steps).
+  int EventFd() const;
 
   bool shown() const { return shown_; }
   // Whether the picture is drawn by SDL's software renderer (chosen over OpenGL that is itself
