@@ -265,6 +265,7 @@ TEST(DirListingTest, WildcardsMatchLikeDos) {
   const Case cases[] = {
       // clang-format off
       {"*.fli", "a.FLI", true},     {"*.fli", "a.flic", false},     {"*.FLI", ".fli", true},
+      {"CAF\x90*", "caf\x82.fli", true}, {"\x85*", "a", false},
       {"p?ay.*", "PLAY.DAT", true}, {"p?ay.*", "PAY.DAT", false},   {"*.*", "README", true},
       {"*", "anything.at.all", true}, {"a*b*c", "aXbYc", true},     {"a*b*c", "aXbY", false},
       {"?", "", false},             {"", "", true},                 {"**a", "ba", true},

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -16,9 +15,7 @@ constexpr std::size_t kNameWidth = 8;
 constexpr std::size_t kExtensionWidth = 3;
 constexpr std::size_t kShortNameColumn = kNameWidth + 1 + kExtensionWidth;
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-bool SameLetter(char a, char b) { return Upper(a) == Upper(b); }
+bool SameLetter(char a, char b) { return DosUpperCase(a) == DosUpperCase(b); }
 
 // Iterative wildcard match: on a mismatch, the last * takes one more character.
 bool Wildcard(std::string_view pattern, std::string_view name) {
@@ -116,8 +113,10 @@ std::vector<DirEntry> ReadDirectory(const std::string& directory) {
     entries.push_back(std::move(entry));
   }
   std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-    return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                        [](char x, char y) { return Upper(x) < Upper(y); });
+    return std::lexicographical_compare(
+        a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), [](char x, char y) {
+          return static_cast<std::uint8_t>(DosUpperCase(x)) < static_cast<std::uint8_t>(DosUpperCase(y));
+        });
   });
   return entries;
 }

@@ -43,19 +43,6 @@ std::pair<std::optional<char32_t>, std::size_t> NextCharacter(std::string_view t
   return {character, length};
 }
 
-// Code page 437's own capitals: the ASCII letters and the accented letters that have one.
-std::uint8_t UpperCase(std::uint8_t code) {
-  static constexpr std::pair<std::uint8_t, std::uint8_t> kCapitals[] = {
-      {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},  // u e a a with accents
-      {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5},  // c, ae, o, n
-  };
-  if (code >= 'a' && code <= 'z') return static_cast<std::uint8_t>(code - 'a' + 'A');
-  for (const auto& [small, capital] : kCapitals) {
-    if (code == small) return capital;
-  }
-  return code;
-}
-
 bool SameAsciiIgnoringCase(std::string_view a, std::string_view b) {
   const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -138,10 +125,22 @@ std::string DosName(std::string_view fileSystemName) {
   return name;
 }
 
+char DosUpperCase(char code) {
+  static constexpr std::pair<std::uint8_t, std::uint8_t> kCapitals[] = {
+      {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},  // u e a a with accents
+      {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5},  // c, ae, o, n
+  };
+  const auto byte = static_cast<std::uint8_t>(code);
+  if (byte >= 'a' && byte <= 'z') return static_cast<char>(byte - 'a' + 'A');
+  for (const auto& [small, capital] : kCapitals) {
+    if (byte == small) return static_cast<char>(capital);
+  }
+  return code;
+}
+
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return UpperCase(static_cast<std::uint8_t>(x)) == UpperCase(static_cast<std::uint8_t>(y));
-  });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return DosUpperCase(x) == DosUpperCase(y); });
 }
 
 std::string PathForReading(std::string_view dosName, const std::string& folder) {

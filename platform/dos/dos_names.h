@@ -16,8 +16,11 @@ std::string FileSystemName(std::string_view dosName);
 // character code page 437 does not have and for every byte of broken UTF-8. Control codes stay.
 std::string DosName(std::string_view fileSystemName);
 
-// Whether two code page 437 names are the same when case is ignored, as DOS's upper-case table
-// made them: the ASCII letters and the accented letters that have a capital in the code page.
+// The capital of a code page 437 code as DOS's upper-case table gave it: the ASCII letters and
+// the accented letters that have a capital in the code page; every other code is its own.
+char DosUpperCase(char code);
+
+// Whether two code page 437 names are the same when case is ignored, as DOS made them.
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
 // The path to open `dosName` for reading, relative to `folder` (a file system path; empty is
