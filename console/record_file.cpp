@@ -21,10 +21,13 @@ using platform::dos::DosError;
 }
 
 // A file whose own operation failed is closed before the message; its buffer is lost.
+// A failure the file services did not word (a seek) leaves the report's own line.
 [[noreturn]] void FailClosed(ConsoleState& console, DosError error, Where where) {
   const platform::dos::FileFailure failure = console.files.LastFailure();
+  const bool worded = failure.path == console.files.FullPathOf(console.record.handle);
   console.files.Close(console.record.handle);
   console.record = RecordFile{};
+  if (!worded) Fail(console, std::string(FileErrorMessage(error)), where);
   FailFile(console, error, failure, where);
 }
 
