@@ -1,9 +1,14 @@
 #include "platform/dos/dos_names.h"
 
 #include <dirent.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -95,9 +100,53 @@ std::optional<std::string> FoundIn(const std::string& folder, std::string_view c
   return std::nullopt;
 }
 
+// iconv's name for code page 437.
+constexpr const char* kCodePage437 = "IBM437";
+
+std::string Separated(std::string_view dosName) {
+  std::string name(dosName);
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
+}
+
+// `text` from one codeset into another, `?` for each byte of a character the other lacks; the
+// bytes as they are when iconv does not know the codeset.
+std::string Converted(std::string_view text, const char* from, const char* to) {
+  const iconv_t conversion = iconv_open(to, from);
+  if (conversion == reinterpret_cast<iconv_t>(-1)) return std::string(text);
+  std::string in(text), out;
+  char* inAt = in.data();
+  std::size_t inLeft = in.size();
+  while (inLeft > 0) {
+    std::array<char, 64> piece;
+    char* outAt = piece.data();
+    std::size_t outLeft = piece.size();
+    const std::size_t done = iconv(conversion, &inAt, &inLeft, &outAt, &outLeft);
+    out.append(piece.data(), static_cast<std::size_t>(outAt - piece.data()));
+    if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      out += kUnknown;
+      ++inAt, --inLeft;
+    }
+  }
+  iconv_close(conversion);
+  return out;
+}
+
 }  // namespace
 
-std::string FileSystemName(std::string_view dosName) {
+const std::string& LocaleCodeset() {
+  static const std::string codeset = [] {
+    const locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t{});
+    if (locale == locale_t{}) return std::string();
+    std::string name = nl_langinfo_l(CODESET, locale);
+    freelocale(locale);
+    return name == "UTF-8" || name == "ANSI_X3.4-1968" ? std::string() : name;
+  }();
+  return codeset;
+}
+
+std::string FileSystemName(std::string_view dosName, const std::string& codeset) {
+  if (!codeset.empty()) return Converted(Separated(dosName), kCodePage437, codeset.c_str());
   std::string name;
   for (char c : dosName) {
     const auto code = static_cast<std::uint8_t>(c);
@@ -110,7 +159,8 @@ std::string FileSystemName(std::string_view dosName) {
   return name;
 }
 
-std::string DosName(std::string_view fileSystemName) {
+std::string DosName(std::string_view fileSystemName, const std::string& codeset) {
+  if (!codeset.empty()) return Converted(fileSystemName, codeset.c_str(), kCodePage437);
   std::string name;
   while (!fileSystemName.empty()) {
     const auto [character, length] = NextCharacter(fileSystemName);

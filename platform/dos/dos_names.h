@@ -1,7 +1,8 @@
 // File names as DOS saw them, on a file system that spells them in UTF-8. Inside, a name is
 // code page 437 bytes with `\` (or `/`) between folders, as typed at a DOS prompt; outside it is
-// the file system's UTF-8. DOS found a file whatever the case of its name; Linux does not, so a
-// name to read that is not there as given is looked up case-insensitively, folder by folder.
+// the file system's UTF-8, or the 8-bit codeset of the locale where one is set. DOS found a
+// file whatever the case of its name; Linux does not, so a name to read that is not there as
+// given is looked up case-insensitively, folder by folder.
 #pragma once
 
 #include <string>
@@ -9,12 +10,18 @@
 
 namespace platform::dos {
 
-// The file system's spelling of a DOS name: `\` becomes `/`, codes 128-255 their UTF-8 glyphs.
-std::string FileSystemName(std::string_view dosName);
+// The codeset the file system's names are spelt in: that of the locale the environment names
+// (LC_ALL, LC_CTYPE, LANG) when it is neither UTF-8 nor plain ASCII, for example ISO-8859-1;
+// else empty, for UTF-8, which Linux names are in whatever a bare C locale says. Read once.
+const std::string& LocaleCodeset();
+
+// The file system's spelling of a DOS name: `\` becomes `/`, codes 128-255 their UTF-8 glyphs
+// (or the characters of `codeset`, `?` for one it does not have).
+std::string FileSystemName(std::string_view dosName, const std::string& codeset = LocaleCodeset());
 
 // A file system name as DOS shows it: one code page 437 byte per character, `?` for a
 // character code page 437 does not have and for every byte of broken UTF-8. Control codes stay.
-std::string DosName(std::string_view fileSystemName);
+std::string DosName(std::string_view fileSystemName, const std::string& codeset = LocaleCodeset());
 
 // The capital of a code page 437 code as DOS's upper-case table gave it: the ASCII letters and
 // the accented letters that have a capital in the code page; every other code is its own.

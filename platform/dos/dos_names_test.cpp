@@ -38,6 +38,20 @@ TEST(DosNameTest, FileSystemNamesAndTheirDosForms) {
   }
 }
 
+// Where the locale sets an 8-bit codeset, names are spelt in it on the file system.
+TEST(DosNameTest, NamesInTheCodesetOfTheLocale) {
+  const std::string latin1 = "ISO-8859-1";
+  struct Case {
+    const char* dos;
+    const char* fileSystem;
+  };
+  const Case toFileSystem[] = {{"caf\x82.fli", "caf\xe9.fli"}, {"sub\\x\xb0", "sub/x?"}, {"a\rb", "a\rb"}};
+  for (const Case& c : toFileSystem) EXPECT_EQ(FileSystemName(c.dos, latin1), c.fileSystem) << c.dos;
+  const Case toDos[] = {{"caf\x82.fli", "caf\xe9.fli"}, {"?", "\xa4"}, {"a\rb", "a\rb"}, {"\x9a", "\xdc"}};
+  for (const Case& c : toDos) EXPECT_EQ(DosName(c.fileSystem, latin1), c.dos) << c.fileSystem;
+  EXPECT_EQ(DosName("caf\xe9", "NO-SUCH-CODESET"), "caf\xe9") << "bytes as they are";
+}
+
 TEST(DosNameTest, BrokenUtf8IsAQuestionMarkPerByte) {
   const char* broken[] = {"\xff", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\x80"};
   for (const char* name : broken) {
