@@ -52,12 +52,14 @@ for mode in "" --raw "--loops 1"; do
 done
 expect 1 /dev/full "make_play_dat: cannot write the output: No space left on device" \
   "$bin/make_play_dat" "$work"
-# Through a link: the PNG library removes a picture it could not finish, and as root the
-# device itself would go.
-ln -s /dev/full "$work/full.png"
-expect 1 "$work/out" "full.png: No space left on device" \
-  "$bin/screenshot" --ans "$root/kit/qorvstrt.ans" "$work/full.png"
-[ -c /dev/full ] || fail "the full device was removed"
+# The picture straight onto the full device: a half-written picture is removed only when it
+# is a regular file, so as root the device itself stays.
+expect 1 /dev/full "/dev/full: No space left on device" \
+  "$bin/screenshot" --ans "$root/kit/qorvstrt.ans" /dev/full
+if [ ! -c /dev/full ]; then
+  fail "the full device was removed"
+  [ "$(id -u)" -eq 0 ] && rm -f /dev/full && mknod -m 666 /dev/full c 1 7
+fi
 
 [ "$failures" -eq 0 ] && echo "command lines: all programs answer alike"
 exit $((failures > 0))
