@@ -5,8 +5,17 @@ target_link_libraries(window_present_bench PRIVATE host_window host_window_testi
 qorv_options(window_present_bench)
 
 add_executable(fliview_cpu_bench fliview_cpu_bench.cpp)
-target_link_libraries(fliview_cpu_bench PRIVATE e2e host_window_testing)
+target_link_libraries(fliview_cpu_bench PRIVATE process_meter host_window_testing)
 target_compile_definitions(fliview_cpu_bench PRIVATE FLIVIEW_BINARY="$<TARGET_FILE:fliview>"
                                                      QORV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 add_dependencies(fliview_cpu_bench fliview)
 qorv_options(fliview_cpu_bench)
+
+# Key to screen from fliview's window: XTEST key presses timed until the terminal rings.
+find_package(X11 REQUIRED)
+add_executable(window_latency_bench window_latency_bench.cpp)
+target_link_libraries(window_latency_bench PRIVATE process_meter host_window_testing X11::X11 X11::Xtst)
+target_compile_definitions(window_latency_bench PRIVATE FLIVIEW_BINARY="$<TARGET_FILE:fliview>"
+                                                        QORV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+add_dependencies(window_latency_bench fliview)
+qorv_options(window_latency_bench)

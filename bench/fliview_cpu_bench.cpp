@@ -1,7 +1,8 @@
 // fliview's processor use as a whole process, in its three long phases: the pause after the
 // intro, the prompt, and a.fli playing in the window. The program runs in a pseudo-terminal
 // with its window on a virtual X server; its user and system time is read from /proc over a
-// stretch of wall time in each phase.
+// stretch of wall time in each phase, and in the two waits with nothing due its wake-ups and
+// processor share in one-second windows over 20 s (min/median/max).
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "bench/process_meter.h"
 #include "platform/host/window/virtual_display.h"
 #include "tests/e2e/pty_terminal.h"
 
@@ -87,19 +89,20 @@ int main() {
     std::printf("fliview_cpu_bench: fliview did not start: %s\n", error.c_str());
     return 1;
   }
-  terminal->Drain(8s);  // the intro plays for about 6.3 s
-  const double pause = Measure(*terminal, pid, 5s);
+  bench::WaitQuiet(*terminal, pid, 1s, 30s);  // the intro plays for about 6.3 s
+  const bench::IdleFigures pause = bench::MeasureIdle(*terminal, pid, 20);
   terminal->Send("\r");
   terminal->WaitFor(ShowsPrompt);
-  const double prompt = Measure(*terminal, pid, 5s);
+  const bench::IdleFigures prompt = bench::MeasureIdle(*terminal, pid, 20);
   terminal->Send("a.fli\r");
   terminal->Drain(1s);
   const double playing = Measure(*terminal, pid, 10s);
   terminal->Send("q");
   const std::optional<e2e::ExitStatus> status = terminal->WaitExit();
+  std::printf("fliview waiting, 20 one-second windows each (min/median/max):\n");
+  bench::PrintIdle("pause after the intro", pause);
+  bench::PrintIdle("prompt", prompt);
   std::printf("fliview processor use, percent of one processor:\n");
-  std::printf("  pause after the intro  %6.2f %%  (target under 1 %%)\n", pause);
-  std::printf("  prompt                 %6.2f %%  (target under 1 %%)\n", prompt);
   std::printf("  a.fli in the window    %6.2f %%  (target under 10 %%)\n", playing);
   std::printf("  exit status            %d\n", status && status->exited ? status->code : -1);
   std::filesystem::remove_all(folder);

@@ -1,14 +1,23 @@
-# The terminal host: processor use of an idle key poll (getrusage), key-to-screen latency
-# through a pseudo-terminal (the probe program read by libvterm), and the bytes the renderer
-# sends for a highlight move and for a full screen of ANSI art.
+# The terminal host: what qorvapp costs while it waits (wake-ups and processor share from
+# /proc), key-to-screen latency through a pseudo-terminal (the probe program and qorvapp's
+# answer editor, read by libvterm), and the bytes the renderer sends for a highlight move and
+# for a full screen of ANSI art.
+qorv_library(process_meter process_meter.cpp)
+target_link_libraries(process_meter PUBLIC e2e)
+
 add_executable(terminal_idle_bench terminal_idle_bench.cpp)
-target_link_libraries(terminal_idle_bench PRIVATE host_terminal util)
+target_link_libraries(terminal_idle_bench PRIVATE process_meter)
+target_compile_definitions(terminal_idle_bench PRIVATE QORVAPP_BINARY="$<TARGET_FILE:qorvapp>"
+                                                       QORV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+add_dependencies(terminal_idle_bench qorvapp)
 qorv_options(terminal_idle_bench)
 
 add_executable(terminal_latency_bench terminal_latency_bench.cpp)
-target_link_libraries(terminal_latency_bench PRIVATE e2e)
-target_compile_definitions(terminal_latency_bench PRIVATE TERMINAL_PROBE="$<TARGET_FILE:terminal_probe>")
-add_dependencies(terminal_latency_bench terminal_probe)
+target_link_libraries(terminal_latency_bench PRIVATE process_meter)
+target_compile_definitions(terminal_latency_bench PRIVATE TERMINAL_PROBE="$<TARGET_FILE:terminal_probe>"
+                                                          QORVAPP_BINARY="$<TARGET_FILE:qorvapp>"
+                                                          QORV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+add_dependencies(terminal_latency_bench terminal_probe qorvapp)
 qorv_options(terminal_latency_bench)
 
 add_executable(terminal_render_bench terminal_render_bench.cpp)

@@ -1,80 +1,55 @@
-// Processor time of a program waiting at a key poll for 10 seconds on the terminal host: the
-// poll loop of the DOS programs (an empty poll, then AwaitInput), run in a pseudo-terminal and
-// measured with getrusage around the loop. The budget is 1% of one processor.
-#include <poll.h>
-#include <pty.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+// What qorvapp costs while it waits with nothing due: the real program in a pseudo-terminal
+// (read by libvterm), in a fresh copy of the kit, measured for 20 s each at the start screen,
+// the role menu and an answer of the form: wake-ups a second (context switches of all its
+// threads) and processor share (schedstat), in one-second windows, min/median/max.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <string>
+#include <filesystem>
 
-#include "platform/host/terminal/terminal_host.h"
+#include "bench/process_meter.h"
+#include "tests/e2e/pty_terminal.h"
 
 namespace {
 
-constexpr auto kIdle = std::chrono::seconds(10);
+constexpr int kSeconds = 20;
 
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// In the pseudo-terminal: poll the keyboard like the programs do, report the processor time.
-[[noreturn]] void Idle(int resultFd) {
-  platform::Machine machine;
-  std::string error;
-  auto host = platform::terminal::OpenTerminalHost(machine, error);
-  if (!host) _exit(2);
-  const platform::Clock& clock = host->clock();
-  const double cpuBefore = CpuSeconds();
-  const platform::Nanoseconds start = clock.Monotonic();
-  std::uint64_t polls = 0;
-  while (clock.Monotonic() - start < kIdle) {
-    if (!machine.keyboard.Take()) host->AwaitInput(platform::kIdlePollWait);
-    ++polls;
-  }
-  const double cpu = CpuSeconds() - cpuBefore;
-  const double wall = std::chrono::duration<double>(clock.Monotonic() - start).count();
-  host.reset();
-  const std::string report = std::to_string(cpu) + " " + std::to_string(wall) + " " + std::to_string(polls);
-  [[maybe_unused]] const ssize_t written = write(resultFd, report.data(), report.size());
-  _exit(0);
+bool AnswerAwaitedAt(const e2e::EmulatedTerminal& screen, int row, int column) {
+  return screen.cursorVisible() && screen.cursorRow() == row && screen.cursorColumn() == column;
 }
 
 }  // namespace
 
 int main() {
-  int result[2];
-  if (pipe(result) != 0) return 1;
-  winsize size{25, 80, 0, 0};
-  int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-  if (pid < 0) return 1;
-  if (pid == 0) Idle(result[1]);
-  close(result[1]);
-  char buffer[4096];
-  pollfd fd{master, POLLIN, 0};
-  while (poll(&fd, 1, 1000) >= 0 && read(master, buffer, sizeof buffer) > 0) {}
-  const ssize_t got = read(result[0], buffer, sizeof buffer - 1);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (got <= 0) {
-    std::fprintf(stderr, "terminal_idle_bench: the idle program did not report\n");
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("terminal_idle_bench_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(QORV_SOURCE_ROOT) / "kit"))
+    std::filesystem::copy(entry.path(), folder / entry.path().filename());
+  e2e::LaunchOptions options;
+  options.argv = {QORVAPP_BINARY};
+  options.setEnvironment = {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}};
+  options.workingDirectory = folder.string();
+  std::string error;
+  std::unique_ptr<e2e::PtyTerminal> terminal = e2e::PtyTerminal::Launch(options, error);
+  if (!terminal ||
+      !terminal->WaitFor([](const e2e::EmulatedTerminal& s) { return AnswerAwaitedAt(s, 25, 79); })) {
+    std::fprintf(stderr, "terminal_idle_bench: qorvapp did not start %s\n", error.c_str());
     return 1;
   }
-  buffer[got] = '\0';
-  double cpu = 0, wall = 0;
-  unsigned long long polls = 0;
-  std::sscanf(buffer, "%lf %lf %llu", &cpu, &wall, &polls);
-  const double percent = 100 * cpu / wall;
-  std::printf(
-      "idle key poll: %.1f s waited, %llu polls, %.1f ms of processor = %.3f%% of one processor (budget 1%%: "
-      "%s)\n",
-      wall, polls, cpu * 1000, percent, percent < 1.0 ? "met" : "OVER");
+  const int pid = terminal->ProgramPid();
+  std::printf("qorvapp waiting, %d one-second windows each (min/median/max):\n", kSeconds);
+  bench::PrintIdle("start screen", bench::MeasureIdle(*terminal, pid, kSeconds));
+  terminal->Send("\r");
+  if (!terminal->WaitForText(18, "apply as artist")) return 1;
+  bench::PrintIdle("role menu", bench::MeasureIdle(*terminal, pid, kSeconds));
+  terminal->Send("\r");
+  if (!terminal->WaitForText(9, "do art for QOrV eh?")) return 1;
+  terminal->Send("yes\r");
+  if (!terminal->WaitForText(9, "What's yo' handle?")) return 1;
+  bench::PrintIdle("an answer", bench::MeasureIdle(*terminal, pid, kSeconds));
+  terminal.reset();
+  std::filesystem::remove_all(folder);
   return 0;
 }

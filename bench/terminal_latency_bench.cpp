@@ -1,12 +1,18 @@
-// How soon a key typed into the pseudo-terminal shows on the screen: 200 keys typed into the
-// probe program, each timed from the write until libvterm shows the probe's key count. The
-// budget is 2 ms median and 5 ms at the 99th percentile.
+// How soon a key typed into the pseudo-terminal shows on the screen, each key timed from the
+// write until libvterm shows its effect: 200 keys into the probe program (its key count), and
+// 200 into qorvapp's answer editor (a letter, then Backspace: the cursor moves on and back).
+// The target is a median under 0.5 ms.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/process_meter.h"
 #include "tests/e2e/pty_terminal.h"
 
 namespace {
@@ -14,43 +20,96 @@ namespace {
 constexpr int kKeys = 200;
 using Clock = std::chrono::steady_clock;
 
-double Percentile(std::vector<double> values, double fraction) {
-  std::sort(values.begin(), values.end());
-  const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-  return values[index];
+// Types `key` and waits until `shown`; the time between, in milliseconds, or -1 when it never showed.
+double Latency(e2e::PtyTerminal& terminal, const std::string& key,
+               const std::function<bool(const e2e::EmulatedTerminal&)>& shown) {
+  const auto start = Clock::now();
+  terminal.Send(key);
+  if (!terminal.WaitFor(shown)) return -1;
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void Report(const char* what, std::vector<double> latencies) {
+  std::sort(latencies.begin(), latencies.end());
+  const double median = latencies[latencies.size() / 2];
+  const double p99 = latencies[latencies.size() * 99 / 100];
+  std::printf("  %-30s min/median/max %s ms, p99 %.3f ms (target median under 0.5 ms: %s)\n", what,
+              bench::Spread(latencies, 3).c_str(), p99, median < 0.5 ? "met" : "OVER");
+}
+
+std::unique_ptr<e2e::PtyTerminal> Start(const std::string& program, const std::string& folder) {
+  e2e::LaunchOptions options;
+  options.argv = {program};
+  options.setEnvironment = {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}};
+  options.workingDirectory = folder;
+  std::string error;
+  return e2e::PtyTerminal::Launch(options, error);
+}
+
+bool ProbeKeys(std::vector<double>& latencies) {
+  auto probe = Start(TERMINAL_PROBE, "");
+  if (!probe || !probe->WaitForText(10, "keys 0")) return false;
+  for (int key = 1; key <= kKeys; ++key) {
+    const std::string shown = "keys " + std::to_string(key) + " last";
+    const double latency =
+        Latency(*probe, std::string(1, static_cast<char>('a' + key % 26)),
+                [&](const e2e::EmulatedTerminal& s) { return s.RowText(10).find(shown) == 0; });
+    if (latency < 0) return false;
+    latencies.push_back(latency);
+  }
+  probe->Send("Q");
+  probe->WaitExit();
+  return true;
+}
+
+bool CursorAt(const e2e::EmulatedTerminal& screen, int row, int column) {
+  return screen.cursorRow() == row && screen.cursorColumn() == column;
+}
+
+bool AnswerKeys(const std::string& folder, std::vector<double>& latencies) {
+  auto app = Start(QORVAPP_BINARY, folder);
+  if (!app ||
+      !app->WaitFor([](const e2e::EmulatedTerminal& s) { return CursorAt(s, 25, 79) && s.cursorVisible(); }))
+    return false;
+  app->Send("\r");
+  if (!app->WaitForText(18, "apply as artist")) return false;
+  app->Send("\r");
+  if (!app->WaitForText(9, "do art for QOrV eh?")) return false;
+  app->Send("yes\r");
+  if (!app->WaitForText(9, "What's yo' handle?")) return false;
+  const int row = app->screen().cursorRow();
+  const int column = app->screen().cursorColumn();
+  for (int key = 0; key < kKeys; ++key) {
+    const bool letter = key % 2 == 0;
+    const int expected = letter ? column + 1 : column;
+    const double latency = Latency(*app, letter ? "x" : "\x7f", [&](const e2e::EmulatedTerminal& s) {
+      return CursorAt(s, row, expected);
+    });
+    if (latency < 0) return false;
+    latencies.push_back(latency);
+  }
+  return true;
 }
 
 }  // namespace
 
 int main() {
-  e2e::LaunchOptions options;
-  options.argv = {TERMINAL_PROBE};
-  options.setEnvironment = {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}};
-  std::string error;
-  auto probe = e2e::PtyTerminal::Launch(options, error);
-  if (!probe || !probe->WaitForText(10, "keys 0")) {
-    std::fprintf(stderr, "terminal_latency_bench: the probe did not start %s\n", error.c_str());
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("terminal_latency_bench_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(QORV_SOURCE_ROOT) / "kit"))
+    std::filesystem::copy(entry.path(), folder / entry.path().filename());
+  std::vector<double> probe;
+  std::vector<double> answer;
+  const bool ran = ProbeKeys(probe) && AnswerKeys(folder.string(), answer);
+  std::filesystem::remove_all(folder);
+  if (!ran) {
+    std::fprintf(stderr, "terminal_latency_bench: a key never showed\n");
     return 1;
   }
-  std::vector<double> latencies;
-  for (int key = 1; key <= kKeys; ++key) {
-    const std::string letter(1, static_cast<char>('a' + key % 26));
-    const std::string shown = "keys " + std::to_string(key) + " last";
-    const auto start = Clock::now();
-    probe->Send(letter);
-    if (!probe->WaitForText(10, shown)) {
-      std::fprintf(stderr, "terminal_latency_bench: key %d never showed\n", key);
-      return 1;
-    }
-    latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  probe->Send("Q");
-  probe->WaitExit();
-  const double median = Percentile(latencies, 0.5);
-  const double p99 = Percentile(latencies, 0.99);
-  std::printf(
-      "key to screen over %d keys: median %.3f ms, p99 %.3f ms, max %.3f ms (budget 2 ms / 5 ms: %s)\n",
-      kKeys, median, p99, *std::max_element(latencies.begin(), latencies.end()),
-      median < 2.0 && p99 < 5.0 ? "met" : "OVER");
+  std::printf("key to screen in a pseudo-terminal, %d keys each:\n", kKeys);
+  Report("terminal probe (key count)", probe);
+  Report("qorvapp answer (echo)", answer);
   return 0;
 }

@@ -87,6 +87,8 @@ class PtyTerminal {
   bool WaitBusy(milliseconds processorTime, milliseconds timeout = kPatience);
   // The terminal's modes as the program has set them (read on the master side).
   termios Modes() const;
+  // The program's process id (with asJob, the job's, not its leader's).
+  int ProgramPid();
   // Sets the modes as a shell does for its prompt.
   void SetModes(const termios& modes);
   // Shows `bytes` as if the shell had printed them while the program was stopped.
@@ -95,7 +97,6 @@ class PtyTerminal {
  private:
   PtyTerminal(int masterFd, int pid, int rows, int columns);
   bool ReadOnce(milliseconds timeout);
-  int ProgramPid();
 
   int masterFd_;
   int pid_;
