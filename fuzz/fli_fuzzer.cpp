@@ -1,6 +1,7 @@
 // Whole FLI files from the fuzzer: opened, every record read and decoded onto a screen of the
 // harness's own, then played through the engine on a simulated clock with a callback that
-// stops after a bounded number of calls.
+// stops after a bounded number of calls; once with the file wholly read ahead, once through a
+// small read-ahead.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -63,14 +64,17 @@ void Play(viewer::Engine& engine, const std::string& name) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string name = FileOf(data, size);
   if (name.empty()) return 0;
-  platform::Machine machine;
-  machine.vga.SetGraphicsAvailable(true);
-  machine.vga.SetMode(platform::kGraphicsMode);
-  FuzzHost host;
-  platform::dos::FileServices files;
-  viewer::Engine engine(machine, host, files);
-  ReadEveryRecord(engine, name);
-  Play(engine, name);
-  if (files.OpenCount() != 0) __builtin_trap();  // every way out closes the file
+  // The whole file read ahead, and a read-ahead of 100 bytes that bodies outgrow and seeks leave.
+  for (const std::size_t readAhead : {platform::dos::FileServices::kReadAheadBytes, std::size_t{100}}) {
+    platform::Machine machine;
+    machine.vga.SetGraphicsAvailable(true);
+    machine.vga.SetMode(platform::kGraphicsMode);
+    FuzzHost host;
+    platform::dos::FileServices files({}, readAhead);
+    viewer::Engine engine(machine, host, files);
+    ReadEveryRecord(engine, name);
+    Play(engine, name);
+    if (files.OpenCount() != 0) __builtin_trap();  // every way out closes the file
+  }
   return 0;
 }

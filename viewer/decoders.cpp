@@ -11,13 +11,15 @@ namespace {
 constexpr std::size_t kChunkHeaderBytes = 6;
 constexpr std::size_t kPictureWords = kPictureBytes / 2;
 
-// A read position in a payload; every take is checked against what remains.
+// A read position in a payload; every take is checked against what remains. The takes and the
+// packet decoders are forced inline: a call per packet costs more than most packets' work, and
+// only inlined can the cursor stay in registers across the pixel stores.
 struct Cursor {
   std::span<const std::uint8_t> data;
   std::size_t at = 0;
 };
 
-bool TakeByte(Cursor& cursor, std::uint8_t& value) {
+[[gnu::always_inline]] inline bool TakeByte(Cursor& cursor, std::uint8_t& value) {
   if (cursor.at >= cursor.data.size()) return false;
   value = cursor.data[cursor.at++];
   return true;
@@ -30,7 +32,8 @@ bool TakeWord(Cursor& cursor, std::uint16_t& value) {
   return true;
 }
 
-bool TakeBytes(Cursor& cursor, std::size_t count, std::span<const std::uint8_t>& bytes) {
+[[gnu::always_inline]] inline bool TakeBytes(Cursor& cursor, std::size_t count,
+                                             std::span<const std::uint8_t>& bytes) {
   if (cursor.data.size() - cursor.at < count) return false;
   bytes = cursor.data.subspan(cursor.at, count);
   cursor.at += count;
@@ -89,7 +92,7 @@ void ForEachPacket(std::span<const std::uint8_t> payload, Apply apply) {
 }
 
 // One line-delta packet: the skip, then literal bytes or a run of one byte.
-bool DecodeLinePacket(Cursor& cursor, Pixels pixels, std::int64_t& position) {
+[[gnu::always_inline]] inline bool DecodeLinePacket(Cursor& cursor, Pixels pixels, std::int64_t& position) {
   std::uint8_t skip = 0;
   std::uint8_t sizeByte = 0;
   if (!TakeByte(cursor, skip) || !TakeByte(cursor, sizeByte)) return false;
@@ -110,7 +113,7 @@ bool DecodeLinePacket(Cursor& cursor, Pixels pixels, std::int64_t& position) {
 }
 
 // One byte-run packet: the opposite sense, a run for a non-negative size, literals otherwise.
-bool DecodeRunPacket(Cursor& cursor, Pixels pixels, std::int64_t& position) {
+[[gnu::always_inline]] inline bool DecodeRunPacket(Cursor& cursor, Pixels pixels, std::int64_t& position) {
   std::uint8_t sizeByte = 0;
   if (!TakeByte(cursor, sizeByte)) return false;
   const auto size = static_cast<std::int8_t>(sizeByte);
@@ -130,7 +133,8 @@ bool DecodeRunPacket(Cursor& cursor, Pixels pixels, std::int64_t& position) {
 
 // The packets of one row, from `position`; false when the payload ran out.
 template <class DecodePacket>
-bool DecodeRow(Cursor& cursor, Pixels pixels, std::int64_t position, DecodePacket decodePacket) {
+[[gnu::always_inline]] inline bool DecodeRow(Cursor& cursor, Pixels pixels, std::int64_t position,
+                                             DecodePacket decodePacket) {
   std::uint8_t packets = 0;
   if (!TakeByte(cursor, packets)) return false;
   for (int p = 0; p < packets; ++p) {

@@ -33,13 +33,14 @@ void MoveEnds(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
 }
 
 [[gnu::always_inline]] inline void FillBytes(std::uint8_t* to, std::uint8_t value, std::size_t count) {
-  if (count > 32) {
-    std::memset(to, value, count);
-    return;
-  }
   std::uint8_t pattern[32];
   std::memset(pattern, value, sizeof pattern);
-  CopyBytes(to, pattern, count);
+  if (count <= 32) {
+    CopyBytes(to, pattern, count);
+    return;
+  }
+  for (std::size_t at = 0; count - at > 32; at += 32) std::memcpy(to + at, pattern, 32);
+  std::memcpy(to + count - 32, pattern, 32);
 }
 
 }  // namespace viewer
