@@ -103,7 +103,7 @@ TEST_F(FliviewEndToEnd, IntroInTheWindowThenTheChosenFileUntilAKeyInTheWindow) {
   if (!display_) GTEST_SKIP() << "Xvfb is not installed";
   Launch(display_->name());
   const std::optional<WindowGeometry> window = WaitForWindow(true);
-  ASSERT_TRUE(window.has_value()) << "no window for the intro";
+  ASSERT_TRUE(window.has_value()) << "no window for the intro; the terminal:\n" << terminal_->screen().Text();
 
   // The pause: the window keeps the intro's last frame, the terminal shows nothing yet.
   const VgaPicture last = testing::IntroLastFrame(folder_.PathOf("play.dat"));
@@ -126,10 +126,12 @@ TEST_F(FliviewEndToEnd, IntroInTheWindowThenTheChosenFileUntilAKeyInTheWindow) {
   EXPECT_FALSE(WaitForWindow(false).has_value()) << "the text mode hides the window";
 
   terminal_->Send("bars.fli\r");
-  ASSERT_TRUE(WaitForWindow(true).has_value()) << "no window for the chosen file";
+  ASSERT_TRUE(WaitForWindow(true).has_value()) << "no window for the chosen file; the terminal:\n"
+                                               << terminal_->screen().Text();
   SendToWindow("q");
-  const std::optional<e2e::ExitStatus> status = terminal_->WaitExit();
-  ASSERT_TRUE(status.has_value());
+  const std::optional<e2e::ExitStatus> status = terminal_->WaitExit(kPatience);
+  ASSERT_TRUE(status.has_value()) << "still running after the key; the terminal:\n"
+                                  << terminal_->screen().Text();
   EXPECT_TRUE(status->exited);
   EXPECT_EQ(status->code, 0);
 }
