@@ -37,11 +37,8 @@ for program in qorvapp fliview flidump kitgen make_play_dat screenshot capture_q
     fail "$program --version"
   expect 1 /dev/full "$program: cannot write the output: No space left on device" "$run" --help
   expect 1 /dev/full "$program: cannot write the output" "$run" --version
-  # fliview's other arguments are its files'.
-  if [ "$program" != fliview ]; then
-    expect 2 "$work/out" "usage: $program" "$run" --no-such-option
-    [ ! -s "$work/out" ] || fail "$program wrote its usage error on standard output"
-  fi
+  expect 2 "$work/out" "usage: $program" "$run" --no-such-option
+  [ ! -s "$work/out" ] || fail "$program wrote its usage error on standard output"
 done
 
 expect 2 "$work/out" "usage: flidump" "$bin/flidump" "$root/kit/play.dat" "$root/kit/bars.fli"
