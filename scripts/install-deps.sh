@@ -12,7 +12,7 @@ build=(build-essential cmake ninja-build pkg-config libncurses-dev libsdl2-dev l
 case "$layer" in
   build) extra=() ;;
   test) extra=(libgtest-dev libgmock-dev libvterm-dev libx11-dev xvfb xdotool ffmpeg clang libclang-rt-14-dev) ;;
-  fuzz) extra=(clang libclang-rt-14-dev) ;;
+  fuzz) extra=(clang libclang-rt-14-dev libvterm-dev) ;;
   bench) extra=(libbenchmark-dev libvterm-dev libx11-dev libxtst-dev xvfb xdotool ffmpeg hyperfine python3 python3-pil time) ;;
   package) extra=(dpkg-dev dpkg-repack lintian tmux man-db) ;;
   *)
