@@ -2,7 +2,8 @@
 // or empty for the interactive prompt) and any lines typed at that prompt, in a folder that
 // holds the kit's screens, a file with DOS's end-of-file mark, an empty file and a folder.
 // Every command and its arguments are parsed; type, dir and echo write to an output that ends
-// the run once it has taken a megabyte (a name that is an endless device).
+// the run once it has taken a megabyte (a name that is an endless device). Every file opened
+// is closed again.
 //
 // The input: lines split at line feeds. The first is the program name, the second the command
 // line, the rest are read at the prompt; a line that begins with Ctrl+C is a break.
@@ -15,6 +16,7 @@
 
 #include "fuzz/fuzz_folder.h"
 #include "platform/dos/command_interpreter.h"
+#include "platform/dos/files.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ class FuzzIo final : public platform::dos::ConsoleIo {
     written_ += bytes.size();
     if (written_ > kOutputLimit) throw OutputFull{};
   }
+  void WriteGlyphs(std::string_view codes) override { Write(codes); }
   platform::dos::LineRead ReadLine(std::string& line) override {
     if (next_ == lines_.size()) return platform::dos::LineRead::End;
     const std::string_view read = lines_[next_++];
@@ -72,11 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view commandLine = lines.size() > 1 ? lines[1] : std::string_view{};
   lines.erase(lines.begin(), lines.begin() + std::min<std::size_t>(lines.size(), 2));
   FuzzIo io(std::move(lines));
+  platform::dos::FileServices files;
   try {
-    const platform::dos::ExecResult result = platform::dos::ExecInterpreter(program, commandLine, io);
+    const platform::dos::ExecResult result = platform::dos::ExecInterpreter(program, commandLine, io, files);
     if ((result == platform::dos::ExecResult::Ran) != platform::dos::IsBuiltInInterpreter(program))
       std::abort();
-  } catch (const OutputFull&) {  // an endless name such as /dev/zero, ended as a user would
+    if (files.OpenCount() != 0) std::abort();  // every way out of type closes its file
+  } catch (const OutputFull&) {                // an endless name such as /dev/zero, ended as a user would
   }
   return 0;
 }
