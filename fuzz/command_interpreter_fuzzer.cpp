@@ -40,6 +40,7 @@ class FuzzIo final : public platform::dos::ConsoleIo {
     return platform::dos::LineRead::Line;
   }
   void ClearScreen() override {}
+  std::string_view LineEnd() const override { return "\r\n"; }
 
  private:
   std::vector<std::string_view> lines_;
@@ -57,8 +58,8 @@ std::vector<std::string_view> Lines(std::string_view input) {
   }
 }
 
+// Files of the interpreter's own besides the kit, in the scratch folder.
 void MakeFolder() {
-  fuzz::EnterScratchFolder(true);
   fuzz::WriteFile("CTRLZ.TXT", std::string("before") + '\x1A' + "after");
   fuzz::WriteFile("empty", "");
   std::filesystem::create_directory("SUB");
@@ -68,8 +69,8 @@ void MakeFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::ScratchVisit visit(true);
   [[maybe_unused]] static const bool made = (MakeFolder(), true);
-  fuzz::EnterScratchFolder(true);
   std::vector<std::string_view> lines = Lines(std::string_view(reinterpret_cast<const char*>(data), size));
   const std::string_view program = lines.front();
   const std::string_view commandLine = lines.size() > 1 ? lines[1] : std::string_view{};

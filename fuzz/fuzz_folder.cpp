@@ -1,6 +1,8 @@
 #include "fuzz/fuzz_folder.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -42,9 +44,15 @@ class ScratchFolder {
 
 }  // namespace
 
-void EnterScratchFolder(bool withKit) {
+ScratchVisit::ScratchVisit(bool withKit) : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
   static const ScratchFolder folder(withKit);
+  if (previous_ < 0) std::abort();
   fs::current_path(folder.path());
+}
+
+ScratchVisit::~ScratchVisit() {
+  if (::fchdir(previous_) != 0) std::abort();
+  ::close(previous_);
 }
 
 void WriteFile(const std::string& name, std::string_view bytes) {

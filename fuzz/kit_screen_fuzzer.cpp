@@ -33,7 +33,7 @@ void CheckCursors(const console::ConsoleState& console) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  fuzz::EnterScratchFolder(false);
+  const fuzz::ScratchVisit visit(false);
   fuzz::WriteFile("screen.ans", std::string_view(reinterpret_cast<const char*>(data + 3), size - 3));
   platform::Machine machine;
   if (data[2] & 2) machine.mouse.Install(3);

@@ -141,7 +141,7 @@ void Check(bool holds) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::EnterScratchFolder(true);
+  const fuzz::ScratchVisit visit(true);
   for (const char* record : kRecordFiles) ::unlink(record);
   platform::Machine machine;
   machine.mouse.Install(3);
