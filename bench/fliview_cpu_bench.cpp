@@ -15,6 +15,7 @@
 #include "bench/process_meter.h"
 #include "platform/host/window/virtual_display.h"
 #include "tests/e2e/pty_terminal.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -68,16 +69,15 @@ int main() {
     std::puts("fliview_cpu_bench: skipped (needs Xvfb and ../shared/corpus/a.fli)");
     return 0;
   }
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("fliview_cpu_bench_" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  std::filesystem::copy(std::filesystem::path(QORV_SOURCE_ROOT) / "kit" / "play.dat", folder / "play.dat");
-  std::filesystem::copy(corpus, folder / "a.fli");
+  const test_support::ScratchFolder folder;
+  std::filesystem::copy(std::filesystem::path(QORV_SOURCE_ROOT) / "kit" / "play.dat",
+                        folder.path() / "play.dat");
+  std::filesystem::copy(corpus, folder.path() / "a.fli");
 
   e2e::LaunchOptions options;
   options.argv = {FLIVIEW_BINARY};
   options.setEnvironment = {{"DISPLAY", display->name()}, {"TERM", "xterm"}};
-  options.workingDirectory = folder.string();
+  options.workingDirectory = folder.path().string();
   std::string error;
   std::unique_ptr<e2e::PtyTerminal> terminal = e2e::PtyTerminal::Launch(options, error);
   int pid = 0;
@@ -105,6 +105,5 @@ int main() {
   std::printf("fliview processor use, percent of one processor:\n");
   std::printf("  a.fli in the window    %6.2f %%  (target under 10 %%)\n", playing);
   std::printf("  exit status            %d\n", status && status->exited ? status->code : -1);
-  std::filesystem::remove_all(folder);
   return 0;
 }

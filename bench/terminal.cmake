@@ -3,7 +3,7 @@
 # answer editor, read by libvterm), and the bytes the renderer sends for a highlight move and
 # for a full screen of ANSI art.
 qorv_library(process_meter process_meter.cpp)
-target_link_libraries(process_meter PUBLIC e2e)
+target_link_libraries(process_meter PUBLIC e2e support)
 
 add_executable(terminal_idle_bench terminal_idle_bench.cpp)
 target_link_libraries(terminal_idle_bench PRIVATE process_meter)

@@ -2,13 +2,12 @@
 // (read by libvterm), in a fresh copy of the kit, measured for 20 s each at the start screen,
 // the role menu and an answer of the form: wake-ups a second (context switches of all its
 // threads) and processor share (schedstat), in one-second windows, min/median/max.
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 
 #include "bench/process_meter.h"
 #include "tests/e2e/pty_terminal.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -21,16 +20,14 @@ bool AnswerAwaitedAt(const e2e::EmulatedTerminal& screen, int row, int column) {
 }  // namespace
 
 int main() {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("terminal_idle_bench_" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  const test_support::ScratchFolder folder;
   for (const auto& entry :
        std::filesystem::directory_iterator(std::filesystem::path(QORV_SOURCE_ROOT) / "kit"))
-    std::filesystem::copy(entry.path(), folder / entry.path().filename());
+    std::filesystem::copy(entry.path(), folder.path() / entry.path().filename());
   e2e::LaunchOptions options;
   options.argv = {QORVAPP_BINARY};
   options.setEnvironment = {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}};
-  options.workingDirectory = folder.string();
+  options.workingDirectory = folder.path().string();
   std::string error;
   std::unique_ptr<e2e::PtyTerminal> terminal = e2e::PtyTerminal::Launch(options, error);
   if (!terminal ||
@@ -49,7 +46,5 @@ int main() {
   terminal->Send("yes\r");
   if (!terminal->WaitForText(9, "What's yo' handle?")) return 1;
   bench::PrintIdle("an answer", bench::MeasureIdle(*terminal, pid, kSeconds));
-  terminal.reset();
-  std::filesystem::remove_all(folder);
   return 0;
 }

@@ -2,8 +2,6 @@
 // write until libvterm shows its effect: 200 keys into the probe program (its key count), and
 // 200 into qorvapp's answer editor (a letter, then Backspace: the cursor moves on and back).
 // The target is a median under 0.5 ms.
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +12,7 @@
 
 #include "bench/process_meter.h"
 #include "tests/e2e/pty_terminal.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -94,16 +93,13 @@ bool AnswerKeys(const std::string& folder, std::vector<double>& latencies) {
 }  // namespace
 
 int main() {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("terminal_latency_bench_" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  const test_support::ScratchFolder folder;
   for (const auto& entry :
        std::filesystem::directory_iterator(std::filesystem::path(QORV_SOURCE_ROOT) / "kit"))
-    std::filesystem::copy(entry.path(), folder / entry.path().filename());
+    std::filesystem::copy(entry.path(), folder.path() / entry.path().filename());
   std::vector<double> probe;
   std::vector<double> answer;
-  const bool ran = ProbeKeys(probe) && AnswerKeys(folder.string(), answer);
-  std::filesystem::remove_all(folder);
+  const bool ran = ProbeKeys(probe) && AnswerKeys(folder.path().string(), answer);
   if (!ran) {
     std::fprintf(stderr, "terminal_latency_bench: a key never showed\n");
     return 1;

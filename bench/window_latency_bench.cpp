@@ -18,6 +18,7 @@
 #include "bench/process_meter.h"
 #include "platform/host/window/virtual_display.h"
 #include "tests/e2e/pty_terminal.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -41,14 +42,12 @@ int main() {
     std::puts("window_latency_bench: skipped (needs Xvfb)");
     return 0;
   }
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("window_latency_bench_" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  std::filesystem::copy(std::filesystem::path(QORV_SOURCE_ROOT) / "kit" / "play.dat", folder / "play.dat");
-  e2e::LaunchOptions options;
-  options.argv = {FLIVIEW_BINARY};
-  options.setEnvironment = {{"DISPLAY", display->name()}, {"TERM", "xterm"}};
-  options.workingDirectory = folder.string();
+  const test_support::ScratchFolder folder;
+  std::filesystem::copy(std::filesystem::path(QORV_SOURCE_ROOT) / "kit" / "play.dat",
+                        folder.path() / "play.dat");
+  e2e::LaunchOptions options{.argv = {FLIVIEW_BINARY},
+                             .setEnvironment = {{"DISPLAY", display->name()}, {"TERM", "xterm"}},
+                             .workingDirectory = folder.path().string()};
   std::string error;
   std::unique_ptr<e2e::PtyTerminal> terminal = e2e::PtyTerminal::Launch(options, error);
   for (int attempt = 0;
@@ -82,7 +81,6 @@ int main() {
   }
   XCloseDisplay(x);
   terminal.reset();
-  std::filesystem::remove_all(folder);
   std::sort(latencies.begin(), latencies.end());
   std::printf("key in fliview's window to its effect on the terminal, %d keys:\n", kKeys);
   std::printf("  min/median/max %s ms, p99 %.3f ms (target median under 1 ms: %s)\n",
