@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/operands.h"
 #include "platform/host/picture/picture_layout.h"
 #include "platform/host/picture/picture_renderer.h"
 #include "tests/e2e/emulated_terminal.h"
@@ -26,18 +27,6 @@ using platform::picture::CellColors;
 using platform::picture::ColorDepth;
 using platform::picture::TerminalColor;
 using platform::picture::TerminalSize;
-
-class Operands {
- public:
-  Operands(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool done() const { return at_ >= size_; }
-  int Next() { return at_ < size_ ? data_[at_++] : 0; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
 
 void Check(bool holds) {
   if (!holds) std::abort();
@@ -78,25 +67,25 @@ void CheckShows(const e2e::EmulatedTerminal& terminal, const Picture& picture, T
   }
 }
 
-std::size_t Offset(Operands& in) {
+std::size_t Offset(fuzz::Operands& in) {
   const int high = in.Next();
   return static_cast<std::size_t>((high * 256 + in.Next()) * 4) % platform::kPictureBytes;
 }
 
-void FillRun(Picture& picture, Operands& in) {
+void FillRun(Picture& picture, fuzz::Operands& in) {
   const std::size_t from = Offset(in);
   const std::size_t count = static_cast<std::size_t>(in.Next());
   const auto value = static_cast<std::uint8_t>(in.Next());
   std::fill_n(picture.pixels.begin() + from, std::min(count, picture.pixels.size() - from), value);
 }
 
-void CopyRun(Picture& picture, Operands& in) {
+void CopyRun(Picture& picture, fuzz::Operands& in) {
   std::size_t at = Offset(in);
   for (int count = in.Next(); count > 0 && at < picture.pixels.size(); --count)
     picture.pixels[at++] = static_cast<std::uint8_t>(in.Next());
 }
 
-void SetDac(Picture& picture, Operands& in) {
+void SetDac(Picture& picture, fuzz::Operands& in) {
   platform::DacColor& color = picture.dac[static_cast<std::size_t>(in.Next())];
   color.red = static_cast<std::uint8_t>(in.Next() & 63);
   color.green = static_cast<std::uint8_t>(in.Next() & 63);
@@ -106,7 +95,7 @@ void SetDac(Picture& picture, Operands& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Operands in(data, size);
+  fuzz::Operands in(data, size);
   Picture picture;
   TerminalSize shape{25, 80};
   ColorDepth depth = ColorDepth::TrueColor;

@@ -28,6 +28,7 @@
 #include "application/start_up.h"
 #include "console/console.h"
 #include "fuzz/fuzz_folder.h"
+#include "fuzz/operands.h"
 #include "platform/dos/console_device.h"
 #include "platform/dos/files.h"
 #include "platform/host/scripted/scripted_host.h"
@@ -59,18 +60,6 @@ constexpr std::array<platform::KeyCode, 32> kKeys{
 
 constexpr std::array<const char*, 3> kRecordFiles{"qorv.art", "qorv.mus", "qorv.pgm"};
 
-class StreamReader {
- public:
-  StreamReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool done() const { return at_ >= size_; }
-  std::uint8_t Next() { return at_ < size_ ? data_[at_++] : 0; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
-
 class ScriptBuilder {
  public:
   explicit ScriptBuilder(platform::ScriptedHost& host) : host_(host) {}
@@ -101,7 +90,7 @@ class ScriptBuilder {
   std::optional<std::vector<ScriptEvent>> ahead_;
 };
 
-void QueueStream(platform::ScriptedHost& host, StreamReader stream) {
+void QueueStream(platform::ScriptedHost& host, fuzz::Operands stream) {
   ScriptBuilder script(host);
   while (!stream.done()) {
     const std::uint8_t b = stream.Next();
@@ -147,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   machine.mouse.Install(3);
   platform::ScriptedHost host(machine);
   host.SetExhaustedLimit(std::chrono::seconds(2));
-  QueueStream(host, StreamReader(data, size));
+  QueueStream(host, fuzz::Operands(data, size));
   platform::dos::FileServices files;
   platform::dos::ConsoleDevice device(machine.screen, machine.speaker);
   console::ConsoleState console(machine, host, files, device, {}, {});

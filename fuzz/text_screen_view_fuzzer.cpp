@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/operands.h"
 #include "platform/host/terminal/colors.h"
 #include "platform/host/terminal/text_screen_view.h"
 #include "platform/machine.h"
@@ -34,18 +35,6 @@ using platform::kTextColumns;
 using platform::kTextRows;
 using platform::terminal::ColorMode;
 using platform::terminal::TerminalSize;
-
-class Operands {
- public:
-  Operands(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool done() const { return at_ >= size_; }
-  int Next() { return at_ < size_ ? data_[at_++] : 0; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
 
 void Check(bool holds) {
   if (!holds) std::abort();
@@ -88,7 +77,7 @@ void CheckShows(const e2e::EmulatedTerminal& terminal, const platform::Machine& 
                                        : VTERM_PROP_CURSORSHAPE_BLOCK));
 }
 
-void PutRun(platform::TextScreen& screen, Operands& in) {
+void PutRun(platform::TextScreen& screen, fuzz::Operands& in) {
   const int row = in.Next() % kTextRows;
   const int column = in.Next() % kTextColumns;
   const int count = in.Next();
@@ -97,7 +86,7 @@ void PutRun(platform::TextScreen& screen, Operands& in) {
     screen.Put(i / kTextColumns + 1, i % kTextColumns + 1, cell);
 }
 
-void SetCursor(platform::TextScreen& screen, Operands& in) {
+void SetCursor(platform::TextScreen& screen, fuzz::Operands& in) {
   const int row = in.Next() % (kTextRows + 2);
   const int column = in.Next() % (kTextColumns + 2);
   const int flags = in.Next();
@@ -106,7 +95,7 @@ void SetCursor(platform::TextScreen& screen, Operands& in) {
                     (flags & 1) != 0});
 }
 
-void MovePointer(platform::MouseDriver& mouse, Operands& in) {
+void MovePointer(platform::MouseDriver& mouse, fuzz::Operands& in) {
   if (in.Next() & 1) {
     mouse.Show();
   } else {
@@ -121,7 +110,7 @@ void MovePointer(platform::MouseDriver& mouse, Operands& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const ColorMode mode = static_cast<ColorMode>(data[0] % 3);
-  Operands in(data + 1, size - 1);
+  fuzz::Operands in(data + 1, size - 1);
   platform::Machine machine;
   machine.mouse.Install(3);
   platform::terminal::TextScreenView view(machine, mode, platform::terminal::CursorStyle::Decscusr);
