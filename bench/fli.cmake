@@ -5,8 +5,10 @@ target_link_libraries(fli_decode_bench PRIVATE viewer_engine benchmark::benchmar
 target_compile_definitions(fli_decode_bench PRIVATE QORV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 qorv_options(fli_decode_bench)
 
+# Playback's intervals where the frames are shown: in a window on a virtual X server.
 add_executable(fli_playback_bench fli_playback_bench.cpp)
-target_link_libraries(fli_playback_bench PRIVATE viewer_engine)
+target_link_libraries(fli_playback_bench PRIVATE viewer_engine host_window host_window_testing)
+target_compile_definitions(fli_playback_bench PRIVATE QORV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 qorv_options(fli_playback_bench)
 
 # The generated full-screen byte-run and copy files that fli.sh times.

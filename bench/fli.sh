@@ -66,6 +66,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 (export DISPLAY=":$(cat "$out/display")" && play)
-printf "  %-28s %6d KB\n" "fliview, window (Xvfb)" "$(tail -1 "$out/peak")"
+# GNU time reports the largest process of the tree: here the renderer probe, the child fliview
+# starts to ask which OpenGL driver the window would use; fliview's own peak is in fliview_cpu_bench.
+printf "  %-28s %6d KB (the renderer probe's)\n" "fliview, window (Xvfb)" "$(tail -1 "$out/peak")"
 (unset DISPLAY WAYLAND_DISPLAY && export TERM=xterm-256color && play)
 printf "  %-28s %6d KB\n" "fliview, terminal picture" "$(tail -1 "$out/peak")"

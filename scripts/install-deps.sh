@@ -13,7 +13,7 @@ case "$layer" in
   build) extra=() ;;
   test) extra=(libgtest-dev libgmock-dev libvterm-dev libx11-dev xvfb xdotool ffmpeg clang libclang-rt-14-dev) ;;
   fuzz) extra=(clang libclang-rt-14-dev libvterm-dev) ;;
-  bench) extra=(libbenchmark-dev libvterm-dev libx11-dev libxtst-dev xvfb xdotool ffmpeg hyperfine python3 python3-pil time) ;;
+  bench) extra=(libbenchmark-dev libvterm-dev libx11-dev libxtst-dev libxdamage-dev xvfb xdotool ffmpeg hyperfine python3 python3-pil time) ;;
   package) extra=(dpkg-dev dpkg-repack lintian tmux man-db) ;;
   *)
     echo "usage: scripts/install-deps.sh [build|test|fuzz|bench|package]" >&2

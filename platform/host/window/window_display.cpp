@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -79,14 +80,20 @@ SDL_Window* CreateWindow(const char* title) {
                           SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
 }
 
-// GL_RENDERER of the context an OpenGL renderer made current; empty for other renderers.
-std::string GlRenderer(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return "";
+// GL_RENDERER of an OpenGL context, which SDL's accelerated renderer draws through here; empty
+// without one. Only the context is made: a renderer would compile its shaders as well, which
+// under a software driver costs tens of megabytes more.
+std::string GlRenderer() {
+  SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
   using GetString = const GLubyte*(APIENTRY*)(GLenum);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const auto getString =
+      context != nullptr ? reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")) : nullptr;
   const GLubyte* name = getString != nullptr ? getString(GL_RENDERER) : nullptr;
-  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+  std::string renderer = name != nullptr ? reinterpret_cast<const char*>(name) : "";
+  if (context != nullptr) SDL_GL_DeleteContext(context);
+  if (window != nullptr) SDL_DestroyWindow(window);
+  return renderer;
 }
 
 // Mesa's drivers that draw with the processor: through them OpenGL costs more memory and time
@@ -147,10 +154,7 @@ RendererProbe::RendererProbe(const char* driver) {
 void RendererProbe::Probe(const char* driver, int answerFd, int holdFd) {
   const int quiet = open("/dev/null", O_WRONLY);  // what the probe prints, the parent prints again
   if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-  SDL_Window* window = StartVideo(driver) ? CreateWindow("probe") : nullptr;
-  SDL_Renderer* renderer =
-      window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-  const std::string name = renderer != nullptr ? GlRenderer(renderer) : "";
+  const std::string name = StartVideo(driver) ? GlRenderer() : "";
   [[maybe_unused]] const ssize_t written = write(answerFd, name.data(), name.size());
   close(answerFd);
   char byte = 0;
@@ -221,10 +225,12 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const char* title, std::strin
 }
 
 std::unique_ptr<WindowDisplay> WindowDisplay::OpenOn(const char* driver, const char* title) {
-  RendererProbe probe(driver);
-  const bool software = DrawnByProcessor(probe.name());
+  // A process whose video is up already asks here: a child would share its server connection.
+  std::optional<RendererProbe> probe;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) probe.emplace(driver);
   if (!StartVideo(driver)) return nullptr;
-  probe.Release();
+  const bool software = DrawnByProcessor(probe ? probe->name() : GlRenderer());
+  if (probe) probe->Release();
   const Drawing drawing = CreateDrawing(title, software);
   SDL_Texture* texture = drawing.renderer != nullptr
                              ? SDL_CreateTexture(drawing.renderer, SDL_PIXELFORMAT_ARGB8888,
