@@ -22,6 +22,7 @@
 #include "platform/host.h"
 #include "platform/host/window/virtual_display.h"
 #include "platform/host/window/window_display.h"
+#include "tests/support/scratch_folder.h"
 #include "viewer/fli_test_writer.h"
 #include "viewer/playback.h"
 
@@ -167,9 +168,8 @@ int main() {
   std::printf("playback at speed 5, %s\n",
               window ? (window->software() ? "in a window (SDL's software renderer)" : "in a window (OpenGL)")
                      : ("without a window: " + refusal).c_str());
-  const auto scratch = std::filesystem::temp_directory_path() / ("fli-playback-" + std::to_string(getpid()));
-  std::filesystem::create_directories(scratch);
-  bool ok = Measure("pixel frames", WriteAnimation((scratch / "pixels.fli").string()), window.get());
+  const test_support::ScratchFolder scratch;
+  bool ok = Measure("pixel frames", WriteAnimation(scratch.PathOf("pixels.fli")), window.get());
   const std::filesystem::path corpus =
       std::filesystem::path(QORV_SOURCE_ROOT) / ".." / "shared" / "corpus" / "a.fli";
   if (std::filesystem::exists(corpus)) {
@@ -177,6 +177,5 @@ int main() {
   } else {
     std::printf("  a.fli: skipped, no ../shared/corpus\n");
   }
-  std::filesystem::remove_all(scratch);
   return ok ? 0 : 1;
 }
