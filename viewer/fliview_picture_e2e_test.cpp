@@ -75,8 +75,9 @@ class PictureEndToEnd : public testing::FliviewRun {
 
   // fliview started by a shell that first writes a line of its own, so the test can see the
   // user's screen come back.
-  void Launch(TerminalSize size, ColorDepth depth) {
+  void Launch(TerminalSize size, ColorDepth depth, bool asJob = false) {
     e2e::LaunchOptions options = Options("xterm-256color");
+    options.asJob = asJob;
     options.argv = {"/bin/sh", "-c", "echo 'before fliview'; exec \"$0\"", FLIVIEW_BINARY};
     options.unsetEnvironment.emplace_back("DISPLAY");
     if (depth == ColorDepth::TrueColor) {
@@ -117,6 +118,23 @@ class PictureEndToEnd : public testing::FliviewRun {
     });
   }
 };
+
+// A stop gives the user's own screen back with the terminal's modes; SIGCONT takes the
+// alternate screen again and draws the whole picture.
+TEST_F(PictureEndToEnd, AStopInThePauseGivesTheScreenBackAndAContinueDrawsThePictureAgain) {
+  const TerminalSize size{.rows = 25, .columns = 80};
+  Launch(size, ColorDepth::TrueColor, true);
+  const VgaPicture last = testing::IntroLastFrame(folder_.PathOf("play.dat"));
+  ASSERT_EQ(WaitForPicture(last, size, ColorDepth::TrueColor), 0);
+  terminal_->Signal(SIGTSTP);
+  ASSERT_TRUE(terminal_->WaitStopped());
+  EXPECT_FALSE(terminal_->screen().PrivateModeSet(kAlternateScreen));
+  EXPECT_NE(Text().find("before fliview"), std::string::npos) << Text();
+  EXPECT_TRUE(terminal_->Modes().c_lflag & ICANON);
+  terminal_->Signal(SIGCONT);
+  EXPECT_EQ(WaitForPicture(last, size, ColorDepth::TrueColor), 0) << "the picture is not drawn again";
+  EXPECT_FALSE(terminal_->Modes().c_lflag & ICANON);
+}
 
 TEST_F(PictureEndToEnd, IntroOnTheAlternateScreenThenThePromptAndTheChosenFileUntilAKey) {
   const TerminalSize size{.rows = 50, .columns = 160};

@@ -79,6 +79,7 @@ void DisplayHost::AwaitInput(Nanoseconds maxWait) {
   }
   if (session_) {
     session_->Pump(machine_.keyboard, machine_.mouse, maxWait, also);
+    if (session_->terminal().TakeRetaken() && display_.picture) display_.picture->Forget();
   } else {
     AwaitWindow(also.fd, maxWait);
   }

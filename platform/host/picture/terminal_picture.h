@@ -45,6 +45,12 @@ class TerminalPicture {
 
   // A picture is drawn that the terminal has not taken whole yet: the next Present sends more.
   bool HasUnsent() const { return !unsent_.empty(); }
+  // The terminal was given back and taken again (a stop and SIGCONT): the next Present enters
+  // the picture's screen anew and draws it whole.
+  void Forget() {
+    display_.showing = false;
+    unsent_.clear();
+  }
 
  private:
   PictureDisplay display_;

@@ -122,6 +122,7 @@ void RawTerminal::Suspend(int signal) {
 // From the background the terminal refuses the mode change with SIGTTOU, which stops the
 // process again at the next wait, until it is in the foreground.
 void RawTerminal::TakeBack() {
+  retaken_ = true;
   const termios raw = RawMode(saved_);
   tcsetattr(fd_, TCSANOW, &raw);
   Write(opening_);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/clock.h"
 
@@ -69,6 +70,8 @@ class RawTerminal {
   // Writes what the terminal takes now without waiting and returns how much that was.
   std::size_t WriteSome(std::string_view bytes);
   bool gone() const { return gone_; }
+  // Whether the terminal was given back and taken again (a stop, SIGCONT) since the last call.
+  bool TakeRetaken() { return std::exchange(retaken_, false); }
   // Waits up to `maxWait` (kUntilInput: with no deadline) for input or a signal and appends what
   // was read to `input`. A stop
   // signal gives the terminal back and stops the process here; it is taken again when the
@@ -97,6 +100,7 @@ class RawTerminal {
   std::string typedAhead_;
   bool gone_ = false;
   bool closed_ = false;
+  bool retaken_ = false;
 };
 
 }  // namespace platform::terminal
