@@ -283,6 +283,22 @@ TEST_F(FliviewEndToEnd, FilesGivenPlayInTurnInTheWindowAndAFailureIsToldBetween)
 
 // Redirected, the output is plain lines that end in a line feed, the listing's included, and
 // the reason for no display is a line of standard error.
+// Standard input that never gives a line (a FIFO that nobody writes): the pause's read blocks,
+// and a termination signal still ends the run.
+TEST_F(FliviewEndToEnd, ATerminationEndsAReadOfStandardInputThatNeverComes) {
+  ASSERT_EQ(mkfifo(folder_.PathOf("in").c_str(), 0600), 0);
+  e2e::LaunchOptions options = ViewerOptions(std::nullopt, "xterm");
+  options.argv = {"/bin/sh", "-c", "exec \"$0\" 0<>in", FLIVIEW_BINARY};
+  FliviewRun::Launch(options);
+  ASSERT_TRUE(terminal_->WaitSleepingIn("pipe_read")) << terminal_->screen().Text();
+  terminal_->Signal(SIGTERM);
+  const std::optional<e2e::ExitStatus> status = terminal_->WaitExit();
+  ASSERT_TRUE(status.has_value()) << "the read did not end";
+  EXPECT_TRUE(status->signaled);
+  EXPECT_EQ(status->signal, SIGTERM);
+  EXPECT_TRUE(terminal_->Modes().c_lflag & ICANON);
+}
+
 TEST_F(FliviewEndToEnd, RedirectedOutputEndsEveryLineInALineFeed) {
   std::tm local{};
   local.tm_year = 95, local.tm_mon = 6, local.tm_mday = 4, local.tm_hour = 14, local.tm_min = 5;

@@ -249,6 +249,21 @@ bool PtyTerminal::WaitStopped(milliseconds timeout) {
   return true;
 }
 
+bool PtyTerminal::WaitSleepingIn(std::string_view wchan, milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  const std::string path = "/proc/" + std::to_string(ProgramPid()) + "/wchan";
+  for (;;) {
+    std::string now(64, '\0');
+    if (FILE* file = std::fopen(path.c_str(), "r")) {
+      now.resize(std::fread(now.data(), 1, now.size(), file));
+      std::fclose(file);
+    }
+    if (std::string_view(now).ends_with(wchan)) return true;
+    if (Clock::now() >= end) return false;
+    ReadOnce(milliseconds(1));
+  }
+}
+
 bool PtyTerminal::WaitBusy(milliseconds processorTime, milliseconds timeout) {
   const auto end = Clock::now() + timeout;
   while (ProcessorTime(ProgramPid()) < processorTime) {

@@ -83,6 +83,9 @@ class PtyTerminal {
   // Without reading, until the program sleeps with at least `bytes` of output unread: its
   // writes wait for a terminal that does not read.
   bool WaitStalled(std::size_t bytes, milliseconds timeout = kPatience);
+  // Until the program sleeps in a kernel function whose name ends in `wchan` (/proc/PID/wchan:
+  // "pipe_read", which some kernels call "anon_pipe_read").
+  bool WaitSleepingIn(std::string_view wchan, milliseconds timeout = kPatience);
   // Until the program has used `processorTime` of processor time (it is busy, not waiting).
   bool WaitBusy(milliseconds processorTime, milliseconds timeout = kPatience);
   // The terminal's modes as the program has set them (read on the master side).
