@@ -259,6 +259,21 @@ TEST_F(FliviewEndToEnd, AStaleDisplayFallsBackToTheTerminalPictureThenToNone) {
   }
 }
 
+// SDL_VIDEODRIVER naming a driver that shows nothing is not followed: the window comes on the
+// server DISPLAY names.
+TEST_F(FliviewEndToEnd, OnlyARealVideoDriverGivesTheWindow) {
+  if (!display_) GTEST_SKIP() << "Xvfb is not installed";
+  e2e::LaunchOptions options = ViewerOptions(display_->name(), "xterm-256color");
+  options.argv.push_back("bars.fli");
+  options.setEnvironment.emplace_back("SDL_VIDEODRIVER", "offscreen");
+  FliviewRun::Launch(options);
+  ASSERT_TRUE(WaitForWindow(true).has_value()) << Text();
+  SendToWindow("q");
+  const std::optional<e2e::ExitStatus> status = terminal_->WaitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, 0);
+}
+
 // fliview FILE...: the files in turn until a key each, the failure lines between them, no
 // intro, no listing, no prompt; status 1 because one failed.
 TEST_F(FliviewEndToEnd, FilesGivenPlayInTurnInTheWindowAndAFailureIsToldBetween) {

@@ -62,7 +62,7 @@ void LogToStandardError(void*, int, SDL_LogPriority, const char* message) {
 // `driver` is tried: SDL's own fallback could end on a driver that shows nothing.
 bool StartVideo(const char* driver) {
   SDL_LogSetOutputFunction(LogToStandardError, nullptr);
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);  // over SDL_VIDEODRIVER too
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
