@@ -85,6 +85,15 @@ class FliviewEndToEnd : public testing::FliviewRun {
     return FindWindow(display_->name(), kTitle);
   }
 
+  // True once fliview has made the terminal raw. Its window can be on the screen before that,
+  // since the window is opened (and shown once to see that the server maps it) first.
+  bool WaitForRawMode() {
+    for (auto waited = 0ms; waited < kPatience && (terminal_->Modes().c_lflag & ICANON); waited += 20ms) {
+      terminal_->Drain(20ms);
+    }
+    return !(terminal_->Modes().c_lflag & ICANON);
+  }
+
   // Focuses the window, then types as a keyboard does (XTEST): a key whose press closes the
   // window leaves its release to whatever has the focus next. Sent to the window itself, the
   // release would find the window gone and xdotool would fail with BadWindow.
@@ -158,9 +167,7 @@ TEST_F(FliviewEndToEnd, LinesTypedInTheTerminalDuringTheIntroAndAMissingFile) {
 TEST_F(FliviewEndToEnd, WithoutADisplayServerThereIsNoVga) {
   Launch(std::nullopt, "xterm");
   // Typed before raw mode, Enter would reach the program as the line feed of a cooked terminal.
-  for (auto waited = 0ms; waited < kPatience && (terminal_->Modes().c_lflag & ICANON); waited += 20ms) {
-    terminal_->Drain(20ms);
-  }
+  WaitForRawMode();
   terminal_->Send("\r");
   ASSERT_TRUE(terminal_->WaitFor([](const e2e::EmulatedTerminal& screen) {
     return screen.Text().find("Enter a filename to view:") != std::string::npos;
@@ -178,7 +185,7 @@ TEST_F(FliviewEndToEnd, ClosingTheWindowEndsTheRunLikeCtrlC) {
   if (!display_) GTEST_SKIP() << "Xvfb is not installed";
   Launch(display_->name());
   ASSERT_TRUE(WaitForWindow(true).has_value());
-  ASSERT_FALSE(terminal_->Modes().c_lflag & ICANON) << "raw mode while it runs";
+  ASSERT_TRUE(WaitForRawMode()) << "raw mode while it runs";
   ASSERT_TRUE(platform::window::CloseWindow(display_->name(), kTitle));
   const std::optional<e2e::ExitStatus> status = terminal_->WaitExit();
   ASSERT_TRUE(status.has_value());
@@ -191,7 +198,7 @@ TEST_F(FliviewEndToEnd, TerminationDuringTheIntroPutsTheTerminalBack) {
   if (!display_) GTEST_SKIP() << "Xvfb is not installed";
   Launch(display_->name());
   ASSERT_TRUE(WaitForWindow(true).has_value());
-  ASSERT_FALSE(terminal_->Modes().c_lflag & ICANON) << "raw mode while it runs";
+  ASSERT_TRUE(WaitForRawMode()) << "raw mode while it runs";
   terminal_->Signal(SIGTERM);
   const std::optional<e2e::ExitStatus> status = terminal_->WaitExit();
   ASSERT_TRUE(status.has_value());
