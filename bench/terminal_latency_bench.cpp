@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/process_meter.h"
+#include "bench/qorvapp_run.h"
 #include "tests/e2e/pty_terminal.h"
-#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -36,17 +35,8 @@ void Report(const char* what, std::vector<double> latencies) {
               bench::Spread(latencies, 3).c_str(), p99, median < 0.5 ? "met" : "OVER");
 }
 
-std::unique_ptr<e2e::PtyTerminal> Start(const std::string& program, const std::string& folder) {
-  e2e::LaunchOptions options;
-  options.argv = {program};
-  options.setEnvironment = {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}};
-  options.workingDirectory = folder;
-  std::string error;
-  return e2e::PtyTerminal::Launch(options, error);
-}
-
 bool ProbeKeys(std::vector<double>& latencies) {
-  auto probe = Start(TERMINAL_PROBE, "");
+  auto probe = bench::StartInTerminal(TERMINAL_PROBE, "");
   if (!probe || !probe->WaitForText(10, "keys 0")) return false;
   for (int key = 1; key <= kKeys; ++key) {
     const std::string shown = "keys " + std::to_string(key) + " last";
@@ -65,23 +55,16 @@ bool CursorAt(const e2e::EmulatedTerminal& screen, int row, int column) {
   return screen.cursorRow() == row && screen.cursorColumn() == column;
 }
 
-bool AnswerKeys(const std::string& folder, std::vector<double>& latencies) {
-  auto app = Start(QORVAPP_BINARY, folder);
-  if (!app ||
-      !app->WaitFor([](const e2e::EmulatedTerminal& s) { return CursorAt(s, 25, 79) && s.cursorVisible(); }))
-    return false;
-  app->Send("\r");
-  if (!app->WaitForText(18, "apply as artist")) return false;
-  app->Send("\r");
-  if (!app->WaitForText(9, "do art for QOrV eh?")) return false;
-  app->Send("yes\r");
-  if (!app->WaitForText(9, "What's yo' handle?")) return false;
-  const int row = app->screen().cursorRow();
-  const int column = app->screen().cursorColumn();
+bool AnswerKeys(std::vector<double>& latencies) {
+  bench::QorvAppRun run;
+  if (!run.Start() || !run.ToRoleMenu() || !run.ToFirstAnswer()) return false;
+  e2e::PtyTerminal& app = run.terminal();
+  const int row = app.screen().cursorRow();
+  const int column = app.screen().cursorColumn();
   for (int key = 0; key < kKeys; ++key) {
     const bool letter = key % 2 == 0;
     const int expected = letter ? column + 1 : column;
-    const double latency = Latency(*app, letter ? "x" : "\x7f", [&](const e2e::EmulatedTerminal& s) {
+    const double latency = Latency(app, letter ? "x" : "\x7f", [&](const e2e::EmulatedTerminal& s) {
       return CursorAt(s, row, expected);
     });
     if (latency < 0) return false;
@@ -93,14 +76,9 @@ bool AnswerKeys(const std::string& folder, std::vector<double>& latencies) {
 }  // namespace
 
 int main() {
-  const test_support::ScratchFolder folder;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::filesystem::path(QORV_SOURCE_ROOT) / "kit"))
-    std::filesystem::copy(entry.path(), folder.path() / entry.path().filename());
   std::vector<double> probe;
   std::vector<double> answer;
-  const bool ran = ProbeKeys(probe) && AnswerKeys(folder.path().string(), answer);
-  if (!ran) {
+  if (!ProbeKeys(probe) || !AnswerKeys(answer)) {
     std::fprintf(stderr, "terminal_latency_bench: a key never showed\n");
     return 1;
   }
