@@ -1,0 +1,67 @@
+#include "web/http_route.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace web {
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string_view PathOf(std::string_view target) { return target.substr(0, target.find('?')); }
+
+const PageFile* FileAt(std::string_view path) {
+  const auto file = std::find_if(kPageFiles.begin(), kPageFiles.end(),
+                                 [&](const PageFile& candidate) { return candidate.target == path; });
+  return file == kPageFiles.end() ? nullptr : &*file;
+}
+
+}  // namespace
+
+bool OriginAllowed(std::string_view origin, std::string_view host, std::string_view allowedOrigin) {
+  if (origin.empty()) {
+    return false;
+  }
+  if (!allowedOrigin.empty()) {
+    return SameIgnoringCase(origin, allowedOrigin);
+  }
+  if (host.empty()) {
+    return false;
+  }
+  for (const std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
+    if (origin.size() == scheme.size() + host.size() &&
+        SameIgnoringCase(origin.substr(0, scheme.size()), scheme) &&
+        SameIgnoringCase(origin.substr(scheme.size()), host)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Decision Decide(const RequestFacts& request, bool full, std::string_view allowedOrigin) {
+  if (request.method != "GET" && request.method != "HEAD") {
+    return {Answer::wrongMethod};
+  }
+  const std::string_view path = PathOf(request.target);
+  if (path == kSessionTarget && request.upgrade) {
+    if (!OriginAllowed(request.origin, request.host, allowedOrigin)) {
+      return {Answer::forbidden};
+    }
+    return {full ? Answer::busy : Answer::session};
+  }
+  const PageFile* file = FileAt(path);
+  if (file == nullptr || request.upgrade) {
+    return {Answer::notFound};
+  }
+  // Only the page itself turns a visitor away; its parts are served to a page already loaded.
+  if (full && file == &kPageFiles.front()) {
+    return {Answer::busy};
+  }
+  return {Answer::file, file};
+}
+
+}  // namespace web

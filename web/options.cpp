@@ -1,0 +1,136 @@
+// Options are read strictly: an unknown option, a missing value or a number out of range is a
+// usage error (status 2), so a typo in a unit file never starts a server with other limits.
+#include "web/options.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace web {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: qorvweb --kit DIR --records DIR [--listen ADDR:PORT] [options]\n"
+    "Serves the application form qorvapp in a browser and collects the finished records.\n"
+    "\n"
+    "  --kit DIR             the kit folder holding the five screens\n"
+    "  --records DIR         where finished records are moved (created if missing)\n"
+    "  --listen ADDR:PORT    the address to listen on (default 127.0.0.1:8080)\n"
+    "  --work DIR            where session folders are made (default: sessions beside --records)\n"
+    "  --app PATH            the qorvapp program (default: beside qorvweb, else on PATH)\n"
+    "  --page DIR            the page's files (default: share/qorv-kit/web beside bin/)\n"
+    "  --origin URL          the only Origin allowed (default: the page's own, from Host)\n"
+    "  --sessions N          sessions at once (default 32)\n"
+    "  --idle SECONDS        a session ends after this long without input (default 900)\n"
+    "  --session-time SECONDS  the longest a session lasts (default 3600)\n"
+    "  --input-rate BYTES    bytes per second a browser may send (default 4096)\n"
+    "  --message-limit BYTES the largest message from a browser (default 4096)\n"
+    "  --record-limit BYTES  the largest record kept (default 65536)\n"
+    "  --cpu-limit SECONDS   processor time of each session's program (default 120)\n"
+    "  --help, --version\n";
+
+template <typename Number>
+bool ParseNumber(const std::string& text, Number low, Number high, Number& out) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+using Setter = std::function<bool(Options&, const std::string&)>;
+
+template <typename Number>
+Setter NumberSetter(Number Options::*field, Number low, Number high) {
+  return [=](Options& options, const std::string& value) {
+    return ParseNumber(value, low, high, options.*field);
+  };
+}
+
+Setter TextSetter(std::string Options::*field) {
+  return [=](Options& options, const std::string& value) {
+    options.*field = value;
+    return !value.empty();
+  };
+}
+
+const std::map<std::string, Setter>& Setters() {
+  static const std::map<std::string, Setter> setters = {
+      {"--kit", TextSetter(&Options::kitFolder)},
+      {"--records", TextSetter(&Options::recordsFolder)},
+      {"--work", TextSetter(&Options::workFolder)},
+      {"--app", TextSetter(&Options::appPath)},
+      {"--page", TextSetter(&Options::pageFolder)},
+      {"--origin", TextSetter(&Options::origin)},
+      {"--listen",
+       [](Options& options, const std::string& value) {
+         return ParseListen(value, options.listenAddress, options.listenPort);
+       }},
+      {"--sessions", NumberSetter(&Options::sessions, 1, 10'000)},
+      {"--idle", NumberSetter(&Options::idleSeconds, 1, 24 * 3600)},
+      {"--session-time", NumberSetter(&Options::sessionSeconds, 1, 24 * 3600)},
+      {"--input-rate", NumberSetter<std::size_t>(&Options::inputBytesPerSecond, 16, 1 << 24)},
+      {"--message-limit", NumberSetter<std::size_t>(&Options::messageBytes, 16, 1 << 24)},
+      {"--record-limit", NumberSetter<std::size_t>(&Options::recordBytes, 1024, 1 << 30)},
+      {"--cpu-limit", NumberSetter(&Options::cpuSeconds, 1, 24 * 3600)},
+  };
+  return setters;
+}
+
+ParsedOptions Misuse(const std::string& message) {
+  return {std::nullopt, 2, "qorvweb: " + message + "\nTry 'qorvweb --help'.\n"};
+}
+
+}  // namespace
+
+bool ParseListen(const std::string& text, std::string& address, std::uint16_t& port) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) {
+    return false;
+  }
+  std::string host = text.substr(0, colon);
+  if (host.front() == '[') {
+    if (host.size() < 3 || host.back() != ']') {
+      return false;
+    }
+    host = host.substr(1, host.size() - 2);
+  }
+  std::uint16_t number = 0;
+  if (!ParseNumber<std::uint16_t>(text.substr(colon + 1), 0, 65535, number)) {
+    return false;
+  }
+  address = host;
+  port = number;
+  return true;
+}
+
+ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
+  Options options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& name = arguments[i];
+    if (name == "--help") {
+      return {std::nullopt, 0, kUsage};
+    }
+    if (name == "--version") {
+      return {std::nullopt, 0, "qorvweb 1.0.0\n"};
+    }
+    const auto setter = Setters().find(name);
+    if (setter == Setters().end()) {
+      return Misuse("unknown argument '" + name + "'");
+    }
+    if (i + 1 == arguments.size()) {
+      return Misuse(name + " needs a value");
+    }
+    if (!setter->second(options, arguments[++i])) {
+      return Misuse("bad value for " + name + ": '" + arguments[i] + "'");
+    }
+  }
+  if (options.kitFolder.empty() || options.recordsFolder.empty()) {
+    return Misuse("--kit and --records are needed");
+  }
+  return {options, 0, {}};
+}
+
+}  // namespace web

@@ -1,0 +1,50 @@
+// The page's terminal: exactly 80×25 cells, fed with the program's output and sending what is
+// typed and clicked. Each message to the server is one kind byte and its body: "k" and the
+// keys, "s" and "COLUMNS,ROWS".
+"use strict";
+
+(async () => {
+  const status = document.getElementById("status");
+  const encoder = new TextEncoder();
+  await document.fonts.load('16px "KitMono"');
+  const term = new Terminal({
+    cols: 80,
+    rows: 25,
+    fontFamily: '"KitMono", monospace',
+    fontSize: 16,
+    lineHeight: 1,
+    scrollback: 0,
+    drawBoldTextInBrightColors: false,
+    theme: { background: "#000000", foreground: "#aaaaaa" },
+  });
+  term.open(document.getElementById("terminal"));
+  term.focus();
+
+  const socket = new WebSocket(`${location.protocol === "https:" ? "wss" : "ws"}://${location.host}/session`);
+  socket.binaryType = "arraybuffer";
+  let opened = false;
+  const send = (kind, body) => {
+    if (socket.readyState === WebSocket.OPEN) socket.send(encoder.encode(kind + body));
+  };
+  socket.onopen = () => {
+    opened = true;
+    send("s", `${term.cols},${term.rows}`);
+  };
+  socket.onmessage = (event) => term.write(new Uint8Array(event.data));
+  socket.onclose = (event) => {
+    status.textContent = opened
+      ? event.reason || "The form has ended."
+      : "No place for the form is free just now: please try again in a few minutes.";
+    status.dataset.ended = "yes";
+  };
+  term.onData((data) => send("k", data));
+  // Older mouse reports are bytes, not text: each character stands for one byte.
+  term.onBinary((data) => {
+    if (socket.readyState !== WebSocket.OPEN) return;
+    const bytes = Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff);
+    const message = new Uint8Array(bytes.length + 1);
+    message[0] = "k".charCodeAt(0);
+    message.set(bytes, 1);
+    socket.send(message);
+  });
+})();

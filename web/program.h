@@ -1,0 +1,37 @@
+// A session's program: qorvapp started in its folder on a new pseudo-terminal of 80×25, as
+// the leader of a session of its own, with a fixed small environment and limits on processor
+// time and file size. Nothing a visitor sends reaches its command line or its environment.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace web {
+
+inline constexpr int kColumns = 80;
+inline constexpr int kRows = 25;
+
+struct ProgramLimits {
+  int cpuSeconds = 120;
+  std::size_t fileBytes = 64 * 1024;
+};
+
+struct StartedProgram {
+  pid_t pid = -1;
+  int terminalFd = -1;  // the pseudo-terminal's master side, non-blocking
+  int pidFd = -1;       // readable once the program has ended
+};
+
+// Empty (pid -1) with `error` set when the terminal or the program cannot be started.
+StartedProgram StartProgram(const std::string& appPath, const std::string& folder,
+                            const ProgramLimits& limits, std::string& error);
+
+// The program named by --app, else the qorvapp beside this program's own binary, else on PATH;
+// empty when none is found.
+std::string FindApp(const std::string& given, const std::string& selfPath);
+
+// Sets the pseudo-terminal's size (the program gets SIGWINCH).
+void SetTerminalSize(int terminalFd, int columns, int rows);
+
+}  // namespace web

@@ -1,0 +1,69 @@
+// The server: one listening socket on one thread. A request gets a page file, a refusal, or a
+// WebSocket that becomes a session. SIGTERM and SIGINT end every session and then the server.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/message.hpp>
+
+#include "web/options.h"
+#include "web/record_store.h"
+#include "web/session_folder.h"
+
+namespace web {
+
+class Connection;
+class Session;
+
+// What sessions share: the settings, the kit, the records folder, the place count.
+struct ServerContext {
+  Options options;
+  std::string appPath;
+  std::string workFolder;
+  KitScreens screens;
+  std::map<std::string, std::string, std::less<>> pageFiles;  // file name -> bytes
+  RecordStore* records = nullptr;
+};
+
+class Server {
+ public:
+  Server(boost::asio::io_context& io, ServerContext context);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Binds and starts accepting; false with `error` set when the address cannot be used.
+  bool Listen(std::string& error);
+  std::uint16_t port() const;
+
+  const ServerContext& context() const { return context_; }
+  bool Full() const;
+  void ConnectionEnded(int id);
+  // Starts a session on an upgraded request's socket; the caller checked Full() first.
+  void StartSession(boost::beast::tcp_stream stream, std::string peer,
+                    boost::beast::http::request<boost::beast::http::empty_body> request);
+  void SessionEnded(int id);
+
+ private:
+  void Accept();
+  void Stop();
+
+  ServerContext context_;
+  boost::asio::ip::tcp::acceptor acceptor_;
+  boost::asio::signal_set signals_;
+  std::map<int, std::weak_ptr<Session>> sessions_;
+  // Connections not yet sessions, capped so a crowd of them cannot use up the open files.
+  std::map<int, std::weak_ptr<Connection>> connections_;
+  int nextId_ = 1;
+  int nextConnection_ = 1;
+};
+
+}  // namespace web

@@ -1,0 +1,88 @@
+// One visitor: the WebSocket, the session folder and qorvapp on its pseudo-terminal. The
+// program's output goes to the browser as it comes; the browser's keys go to the program
+// within the input allowance. The session ends once, for one reason: the program ended by
+// itself (only then is a record kept), the visitor left, a time limit, bad input, or the
+// server stopping. It is over when the program is reaped and both streams are closed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <boost/asio/posix/stream_descriptor.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/websocket/stream.hpp>
+
+#include "web/browser_message.h"
+
+namespace web {
+
+class Server;
+
+enum class Ending { none, finished, programFailed, visitorLeft, idle, timeUp, tooMuch, serverStop, noStart };
+
+class Session : public std::enable_shared_from_this<Session> {
+ public:
+  Session(Server& server, int id, boost::beast::tcp_stream stream, std::string peer,
+          boost::beast::http::request<boost::beast::http::empty_body> request);
+  void Start();
+  void End(Ending why);
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void OnAccepted(boost::beast::error_code error);
+  bool Launch();
+  void ReadBrowser();
+  void OnBrowserMessage(boost::beast::error_code error);
+  void TakeKeys(std::string_view keys);
+  void WriteTerminal();
+  void ReadTerminal();
+  void OnTerminalOutput(boost::beast::error_code error, std::size_t size);
+  void WatchProgram();
+  void OnProgramEnded();
+  void KeepRecord(int status);
+  void WatchIdle();
+  void CloseBrowser();
+  void CutBrowser();
+  void MaybeFinish();
+
+  Server& server_;
+  int id_;
+  std::string peer_;
+  boost::beast::websocket::stream<boost::beast::tcp_stream> browser_;
+  boost::beast::http::request<boost::beast::http::empty_body> request_;
+  boost::asio::posix::stream_descriptor terminal_;
+  boost::asio::posix::stream_descriptor watcher_;
+  boost::asio::steady_timer idleTimer_;
+  boost::asio::steady_timer wholeTimer_;
+  boost::asio::steady_timer closeTimer_;
+  boost::beast::flat_buffer input_;
+  std::array<char, 4096> output_{};
+  std::string writing_;  // keys on their way to the program
+  std::string queued_;   // keys that came while a write was under way
+  InputAllowance allowance_;
+  Clock::time_point started_;
+  Clock::time_point lastInput_;
+  std::string folder_;
+  pid_t pid_ = -1;
+  Ending ending_ = Ending::none;
+  std::string outcome_;  // for the log: the program's status, the record's name
+  std::size_t dropped_ = 0;
+  bool recordKept_ = false;
+  bool reaped_ = true;
+  bool browserDone_ = false;
+  bool browserBroken_ = false;
+  bool closing_ = false;
+  bool terminalDone_ = true;
+  bool finished_ = false;
+};
+
+}  // namespace web
