@@ -19,14 +19,13 @@ bool ParseDimension(std::string_view text, int most, int& out) {
 BrowserMessage DecodeSize(std::string_view body) {
   const std::size_t comma = body.find(',');
   BrowserMessage message;
-  if (comma == std::string_view::npos || body.size() > 8) {
-    return message;
-  }
-  if (ParseDimension(body.substr(0, comma), kMostColumns, message.columns) &&
+  if (comma != std::string_view::npos && body.size() <= 8 &&
+      ParseDimension(body.substr(0, comma), kMostColumns, message.columns) &&
       ParseDimension(body.substr(comma + 1), kMostRows, message.rows)) {
     message.kind = MessageKind::size;
+    return message;
   }
-  return message;
+  return {};
 }
 
 }  // namespace

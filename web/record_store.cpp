@@ -118,7 +118,8 @@ Collected RecordStore::Collect(const std::string& sessionFolder, std::size_t lim
 // records folder synced; across file systems it is copied in under a temporary name first.
 bool RecordStore::Keep(int sessionFd, const RecordFile& file, std::size_t limitBytes, Collected& collected) {
   const std::string fileName(file.fileName);
-  const int fd = openat(sessionFd, fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // Non-blocking, so a pipe put there cannot stall the server; it is refused as not plain.
+  const int fd = openat(sessionFd, fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     return false;
   }

@@ -73,6 +73,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
                              View(request[http::field::origin])};
     const Decision decision = Decide(facts, server_.Full(), server_.context().options.origin);
     switch (decision.answer) {
+      // A client sends no frame before it has the handshake's answer; bytes that came early
+      // with the request stay in this connection's buffer and are dropped.
       case Answer::session: {
         std::string peer = PeerOf(stream_.socket());
         server_.StartSession(std::move(stream_), std::move(peer), std::move(request));

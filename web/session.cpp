@@ -42,6 +42,9 @@ Farewell FarewellOf(Ending ending, bool recordKept) {
       return {websocket::close_code::internal_error, "The form stopped unexpectedly; nothing was sent.",
               "program failed"};
     case Ending::visitorLeft: return {websocket::close_code::normal, "Goodbye.", "visitor left"};
+    case Ending::badInput:
+      return {websocket::close_code::protocol_error, "The browser sent what the form cannot read.",
+              "bad input"};
     case Ending::idle:
       return {websocket::close_code::policy_error, "The form was left idle too long and has ended.",
               "idle time-out"};
@@ -56,6 +59,13 @@ Farewell FarewellOf(Ending ending, bool recordKept) {
   }
   return {websocket::close_code::try_again_later,
           "The form cannot start now; please try again in a few minutes.", "program not started"};
+}
+
+// A broken frame is the browser's fault; a closed or lost connection is the visitor leaving.
+Ending EndingOf(beast::error_code error) {
+  if (error == websocket::error::message_too_big) return Ending::tooMuch;
+  const bool frameError = error.category() == make_error_code(websocket::error::closed).category();
+  return frameError && error != websocket::error::closed ? Ending::badInput : Ending::visitorLeft;
 }
 
 std::string DescribeStatus(int status) {
@@ -150,7 +160,8 @@ void Session::ReadBrowser() {
 void Session::OnBrowserMessage(beast::error_code error) {
   if (error) {
     browserDone_ = true;
-    End(error == websocket::error::message_too_big ? Ending::tooMuch : Ending::visitorLeft);
+    if (EndingOf(error) == Ending::badInput && ending_ == Ending::none) outcome_ += "; " + error.message();
+    End(EndingOf(error));
     MaybeFinish();
     return;
   }
@@ -209,7 +220,8 @@ void Session::OnTerminalOutput(beast::error_code error, std::size_t size) {
     terminalDone_ = true;
     beast::error_code ignored;
     terminal_.close(ignored);
-    CloseBrowser();
+    // The farewell depends on how the session ended: known once the program is reaped.
+    if (ending_ != Ending::none) CloseBrowser();
     MaybeFinish();
     return;
   }
@@ -268,6 +280,7 @@ void Session::OnProgramEnded() {
   } else {
     RemoveSessionFolder(folder_);
   }
+  if (terminalDone_) CloseBrowser();
   MaybeFinish();
 }
 

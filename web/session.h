@@ -26,7 +26,18 @@ namespace web {
 
 class Server;
 
-enum class Ending { none, finished, programFailed, visitorLeft, idle, timeUp, tooMuch, serverStop, noStart };
+enum class Ending {
+  none,
+  finished,
+  programFailed,
+  visitorLeft,
+  badInput,
+  idle,
+  timeUp,
+  tooMuch,
+  serverStop,
+  noStart
+};
 
 class Session : public std::enable_shared_from_this<Session> {
  public:

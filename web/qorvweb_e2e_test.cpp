@@ -1,0 +1,326 @@
+// qorvweb end to end: the real server on a free port, the real qorvapp behind it, and visitors
+// without a browser (a WebSocket client reading the screen with libvterm) or raw bytes.
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <map>
+
+#include <gtest/gtest.h>
+#include <boost/asio/io_context.hpp>
+
+#include "application/test_kit.h"
+#include "web/test_support/form_cues.h"
+#include "web/test_support/record_name.h"
+#include "web/test_support/server_process.h"
+#include "web/test_support/visitor.h"
+
+namespace web {
+namespace {
+
+using application::testing::WorkedExample;
+using std::chrono::milliseconds;
+using testing::Cue;
+using testing::CueKind;
+using testing::Exchange;
+using testing::FilesIn;
+using testing::kPatience;
+using testing::ServerProcess;
+using testing::Visitor;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSessions = 32;
+
+std::string Upgrade(std::uint16_t port, const std::string& origin) {
+  return "GET /session HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+         "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+         "Sec-WebSocket-Version: 13\r\n" +
+         (origin.empty() ? "" : "Origin: " + origin + "\r\n") + "\r\n";
+}
+
+std::string Get(std::uint16_t port, const std::string& target, const std::string& method = "GET") {
+  return method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
+}
+
+// A masked client frame of at most 65,535 bytes: FIN, `opcode`, the payload.
+std::string Frame(std::uint8_t opcode, const std::string& payload) {
+  std::string frame(1, static_cast<char>(0x80 | opcode));
+  if (payload.size() < 126) {
+    frame += static_cast<char>(0x80 | payload.size());
+  } else {
+    frame += static_cast<char>(0x80 | 126);
+    frame += static_cast<char>(payload.size() >> 8);
+    frame += static_cast<char>(payload.size() & 0xFF);
+  }
+  frame += std::string(4, '\0');  // a zero mask leaves the payload as it is
+  return frame + payload;
+}
+
+// The program's pid from the session's start line in the log.
+pid_t ProgramOf(const std::string& startLine) {
+  return static_cast<pid_t>(std::stoi(startLine.substr(startLine.rfind("program ") + 8)));
+}
+
+class QorvWebEndToEnd : public ::testing::Test {
+ protected:
+  QorvWebEndToEnd() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qorvweb-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+  }
+  ~QorvWebEndToEnd() override {
+    server_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  void StartServer(const std::vector<std::string>& arguments = {}) {
+    server_ = std::make_unique<ServerProcess>(QORVWEB_BINARY, folder_, arguments);
+    ASSERT_TRUE(server_->Started()) << server_->log();
+  }
+
+  std::shared_ptr<Visitor> NewVisitor(std::vector<Cue> cues, std::string origin = {}) {
+    auto visitor = std::make_shared<Visitor>(io_, server_->port(), std::move(cues),
+                                             origin.empty() ? server_->origin() : origin);
+    visitor->Start();
+    return visitor;
+  }
+
+  // Runs the visitors' thread until `done` holds; false when patience ran out first.
+  bool RunUntil(const std::function<bool()>& done, milliseconds timeout = kPatience) {
+    const Clock::time_point end = Clock::now() + timeout;
+    while (!done()) {
+      if (Clock::now() >= end) return false;
+      io_.restart();
+      io_.run_for(milliseconds(10));
+    }
+    return true;
+  }
+
+  static bool AllClosed(const std::vector<std::shared_ptr<Visitor>>& visitors) {
+    return std::all_of(visitors.begin(), visitors.end(),
+                       [](const auto& v) { return v->closed() || !v->error().empty(); });
+  }
+
+  void ExpectNothingLeft() {
+    EXPECT_EQ(FilesIn(server_->sessions()), std::vector<std::string>()) << server_->log();
+  }
+
+  std::string folder_;
+  std::unique_ptr<ServerProcess> server_;
+  boost::asio::io_context io_;
+};
+
+// Holds a visitor at the first cue of `kind`.
+std::function<bool(Visitor&, const Cue&)> HoldAt(CueKind kind, int& held) {
+  return [kind, &held](Visitor&, const Cue& cue) {
+    if (cue.kind != kind) return true;
+    ++held;
+    return false;
+  };
+}
+
+TEST_F(QorvWebEndToEnd, ServesThePageAndNothingElse) {
+  StartServer();
+  struct Case {
+    std::string request;
+    std::string status;
+    std::string body;
+  };
+  const std::uint16_t port = server_->port();
+  const std::vector<Case> cases = {
+      {Get(port, "/"), "HTTP/1.1 200", "your answers go to the QOrV group"},
+      {Get(port, "/?from=mail"), "HTTP/1.1 200", "xterm.js"},
+      {Get(port, "/xterm.js"), "HTTP/1.1 200", "Terminal"},
+      {Get(port, "/kit-mono.ttf"), "HTTP/1.1 200", "font/ttf"},
+      {Get(port, "/../kit/qorvapp.ans"), "HTTP/1.1 404", ""},
+      {Get(port, "/index.html"), "HTTP/1.1 404", ""},
+      {Get(port, "/session"), "HTTP/1.1 404", ""},
+      {Get(port, "/", "POST"), "HTTP/1.1 405", ""},
+      {Get(port, "/", "HEAD"), "HTTP/1.1 200", "Content-Length: "},
+  };
+  for (const Case& c : cases) {
+    const std::string response = Exchange(port, c.request).response;
+    EXPECT_EQ(response.substr(0, c.status.size()), c.status) << c.request;
+    EXPECT_NE(response.find(c.body), std::string::npos) << c.request;
+  }
+}
+
+// 32 visitors at once, each working a whole form; while all 32 are in, the 33rd is turned away.
+TEST_F(QorvWebEndToEnd, ThirtyTwoFormsAtOnceAndTheNextIsRefused) {
+  StartServer({"--sessions", std::to_string(kSessions)});
+  const std::vector<WorkedExample> examples = application::testing::WorkedExamples();
+  int held = 0;
+  std::vector<std::shared_ptr<Visitor>> visitors;
+  for (int i = 0; i < kSessions; ++i) {
+    visitors.push_back(std::make_shared<Visitor>(io_, server_->port(), testing::FormCues(examples[i % 3]),
+                                                 server_->origin()));
+    visitors.back()->atCue = HoldAt(CueKind::start, held);
+    visitors.back()->Start();
+  }
+  ASSERT_TRUE(RunUntil([&] { return held == kSessions; })) << held << " at the start\n" << server_->log();
+
+  const std::string page = Exchange(server_->port(), Get(server_->port(), "/")).response;
+  EXPECT_EQ(page.substr(0, 12), "HTTP/1.1 503") << page;
+  EXPECT_NE(page.find("try again in a few minutes"), std::string::npos) << page;
+  const std::string refused = Exchange(server_->port(), Upgrade(server_->port(), server_->origin())).response;
+  EXPECT_EQ(refused.substr(0, 12), "HTTP/1.1 503") << refused;
+
+  for (const auto& visitor : visitors) visitor->Resume();
+  ASSERT_TRUE(RunUntil([&] { return AllClosed(visitors); })) << server_->log();
+  for (const auto& visitor : visitors) {
+    EXPECT_TRUE(visitor->allCuesDone()) << visitor->error() << "\n" << visitor->screen().Text();
+    EXPECT_EQ(visitor->reason(), "Thank you: your answers have gone to the group.") << server_->log();
+  }
+  std::map<std::string, int> byContent;
+  for (const std::string& file : FilesIn(server_->records())) {
+    EXPECT_TRUE(testing::IsRecordName(file)) << file;
+    ++byContent[application::testing::ReadFile(server_->records() + "/" + file)];
+  }
+  for (int e = 0; e < 3; ++e) {
+    EXPECT_EQ(byContent[application::testing::RecordBytes(examples[e].lines)], (kSessions - e + 2) / 3)
+        << "role " << e;
+  }
+  EXPECT_EQ(byContent.size(), 3u);
+  ExpectNothingLeft();
+}
+
+TEST_F(QorvWebEndToEnd, AVisitorWhoLeavesMidFormLeavesNothing) {
+  StartServer();
+  int held = 0;
+  std::vector<Cue> cues = testing::FormCues(application::testing::WorkedExamples()[0]);
+  auto visitor = NewVisitor(cues);
+  visitor->atCue = [&held](Visitor& v, const Cue&) { return v.cuesDone() < 6 || (++held, false); };
+  ASSERT_TRUE(RunUntil([&] { return held == 1; })) << visitor->screen().Text() << server_->log();
+  const std::optional<std::string> start = server_->WaitForLine("session 1 start");
+  ASSERT_TRUE(start) << server_->log();
+  visitor->Cut();
+  EXPECT_TRUE(testing::WaitGone(ProgramOf(*start), milliseconds(1000))) << server_->log();
+  EXPECT_TRUE(server_->WaitForLine("session 1 end: visitor left")) << server_->log();
+  EXPECT_EQ(FilesIn(server_->records()), std::vector<std::string>());
+  ExpectNothingLeft();
+}
+
+struct TimeLimitCase {
+  const char* option;
+  const char* logWords;
+  const char* reason;
+};
+
+class QorvWebTimeLimits : public QorvWebEndToEnd, public ::testing::WithParamInterface<TimeLimitCase> {};
+
+TEST_P(QorvWebTimeLimits, EndTheSessionAndLeaveNothing) {
+  StartServer({GetParam().option, "1"});
+  auto visitor = NewVisitor({});
+  ASSERT_TRUE(RunUntil([&] { return visitor->closed(); })) << visitor->error() << server_->log();
+  EXPECT_EQ(visitor->reason(), GetParam().reason);
+  const std::optional<std::string> end = server_->WaitForLine("session 1 end");
+  ASSERT_TRUE(end) << server_->log();
+  EXPECT_NE(end->find(GetParam().logWords), std::string::npos) << *end;
+  EXPECT_TRUE(testing::WaitGone(ProgramOf(*server_->WaitForLine("session 1 start")), kPatience));
+  ExpectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, QorvWebTimeLimits,
+                         ::testing::Values(TimeLimitCase{"--idle", "idle time-out",
+                                                         "The form was left idle too long and has ended."},
+                                           TimeLimitCase{"--session-time", "session time-out",
+                                                         "The form's time is up."}));
+
+// Wrong origins, broken frames, oversized and unknown messages, a flood and plain garbage each
+// end their own session or are dropped, while a visitor held in the middle of a form finishes.
+TEST_F(QorvWebEndToEnd, BadInputEndsOnlyItsOwnSession) {
+  StartServer({"--message-limit", "1024", "--input-rate", "1024"});
+  const WorkedExample example = application::testing::WorkedExamples()[1];
+  int held = 0;
+  auto steady = NewVisitor(testing::FormCues(example));
+  steady->atCue = HoldAt(CueKind::confirm, held);
+  ASSERT_TRUE(RunUntil([&] { return held == 1; })) << server_->log();
+  const std::uint16_t port = server_->port();
+
+  for (const std::string origin :
+       {"", "http://evil.example", "null", "http://127.0.0.1:1", "https://127.0.0.1"}) {
+    const std::string response = Exchange(port, Upgrade(port, origin)).response;
+    EXPECT_EQ(response.substr(0, 12), "HTTP/1.1 403") << origin << "\n" << response;
+  }
+
+  const std::vector<std::string> brokenFrames = {
+      std::string("\x81\x05hello", 7),                                      // not masked
+      std::string("\x83\x80\0\0\0\0", 6),                                   // a reserved opcode
+      std::string("\xC2\x81\0\0\0\0k", 7),                                  // a reserved bit
+      std::string("\x82\xFF\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF\0\0\0\0", 14),  // 2^63 bytes
+      std::string("\x09\x80\0\0\0\0", 6),                                   // a fragmented ping
+      Frame(0x8, "\x03"),                              // a close frame with a broken code
+      Frame(0x1, "k\xFF\xFE"),                         // text that is not UTF-8
+      Frame(0x2, std::string(2000, 'k')),              // over the message limit
+      std::string("\x00\x01\x02\x03\xFF\xFE\xFD", 7),  // garbage
+  };
+  for (const std::string& frame : brokenFrames) {
+    const testing::Exchanged exchanged = Exchange(port, Upgrade(port, server_->origin()), frame);
+    EXPECT_EQ(exchanged.response.substr(0, 12), "HTTP/1.1 101");
+    EXPECT_TRUE(exchanged.closedByServer) << "frame " << &frame - brokenFrames.data();
+  }
+  for (const std::string& garbage :
+       {std::string("\x16\x03\x01\x02\x00", 5), std::string(9000, 'G') + "\r\n\r\n",
+        std::string("GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello")}) {
+    EXPECT_TRUE(Exchange(port, garbage).closedByServer);
+  }
+
+  // A flood and messages of no known kind are dropped, and the session keeps going.
+  auto flooder = NewVisitor({});
+  ASSERT_TRUE(RunUntil([&] { return flooder->opened(); })) << flooder->error();
+  for (const std::string message : {"s0,0", "s99999,1", "s80,25,", "sx,y", "x", "", "\x01\x02"}) {
+    flooder->Send(message);
+  }
+  for (int i = 0; i < 200; ++i) flooder->Send("k" + std::string(1000, 'a'));
+  flooder->Send("k" + std::string(2000, 'a'));
+  // The server may reset the connection over keys it has not read: either end is an end.
+  ASSERT_TRUE(RunUntil([&] { return AllClosed({flooder}); }));
+  if (flooder->closed()) {
+    EXPECT_EQ(flooder->closeCode(), 1009);
+  }
+  const std::optional<std::string> flooded = server_->WaitForLine("messages dropped");
+  ASSERT_TRUE(flooded) << server_->log();
+  EXPECT_NE(flooded->find("message too large"), std::string::npos) << *flooded;
+  EXPECT_GE(std::stoi(flooded->substr(flooded->rfind("; ") + 2)), 190) << *flooded;
+
+  steady->Resume();
+  ASSERT_TRUE(RunUntil([&] { return steady->closed(); })) << steady->error() << server_->log();
+  EXPECT_TRUE(steady->allCuesDone()) << server_->log();
+  const std::vector<std::string> records = FilesIn(server_->records());
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(application::testing::ReadFile(server_->records() + "/" + records[0]),
+            application::testing::RecordBytes(example.lines));
+  ExpectNothingLeft();
+}
+
+TEST_F(QorvWebEndToEnd, TerminationEndsEverySessionAndExitsZero) {
+  std::filesystem::create_directories(folder_ + "/sessions/session-crash1");
+  StartServer();
+  EXPECT_TRUE(server_->WaitForLine("leftover session folder from an earlier run: " + folder_ +
+                                   "/sessions/session-crash1"))
+      << server_->log();
+  std::filesystem::remove_all(folder_ + "/sessions/session-crash1");
+  int held = 0;
+  std::vector<std::shared_ptr<Visitor>> visitors;
+  for (int i = 0; i < 3; ++i) {
+    visitors.push_back(NewVisitor(testing::FormCues(application::testing::WorkedExamples()[i])));
+    visitors.back()->atCue = HoldAt(CueKind::step, held);
+  }
+  ASSERT_TRUE(RunUntil([&] { return held == 3; })) << server_->log();
+  std::vector<pid_t> programs;
+  for (int i = 1; i <= 3; ++i) {
+    programs.push_back(ProgramOf(*server_->WaitForLine("session " + std::to_string(i) + " start")));
+  }
+  server_->Signal(SIGTERM);
+  ASSERT_TRUE(RunUntil([&] { return AllClosed(visitors); })) << server_->log();
+  const std::optional<int> status = server_->WaitExit();
+  ASSERT_TRUE(status) << server_->log();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status << "\n" << server_->log();
+  for (const auto& visitor : visitors) EXPECT_EQ(visitor->closeCode(), 1001) << visitor->error();
+  for (const pid_t program : programs) EXPECT_TRUE(testing::WaitGone(program, kPatience));
+  EXPECT_EQ(FilesIn(server_->records()), std::vector<std::string>());
+  ExpectNothingLeft();
+}
+
+}  // namespace
+}  // namespace web

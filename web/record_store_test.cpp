@@ -1,0 +1,125 @@
+#include "web/record_store.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "web/session_folder.h"
+#include "web/test_support/record_name.h"
+
+namespace web {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+fs::path MakeTemporary(const fs::path& under) {
+  std::string pattern = (under / "qorvweb-test-XXXXXX").string();
+  return mkdtemp(pattern.data());
+}
+
+class RecordStoreTest : public ::testing::Test {
+ protected:
+  ~RecordStoreTest() override { fs::remove_all(root_); }
+  fs::path root_ = MakeTemporary(fs::temp_directory_path());
+  fs::path records_ = root_ / "records";
+  fs::path session_ = root_ / "session";
+  RecordStoreTest() { fs::create_directory(session_); }
+};
+
+TEST_F(RecordStoreTest, KeepsEachNonEmptyRecordUnderAFreshName) {
+  RecordStore store(records_.string());
+  ASSERT_TRUE(store.ok()) << store.problem();
+  Write(session_ / "qorv.mus", "\"Handle: Reed\"\r\n");
+  Write(session_ / "qorv.art", "");  // chosen, then declined
+  const Collected collected = store.Collect(session_.string(), 1024);
+  EXPECT_EQ(collected.problem, "");
+  ASSERT_EQ(collected.names.size(), 1u);
+  EXPECT_TRUE(testing::IsRecordName(collected.names[0])) << collected.names[0];
+  EXPECT_NE(collected.names[0].find("-musician-"), std::string::npos);
+  EXPECT_EQ(Names(records_), collected.names);
+  EXPECT_EQ(Read(records_ / collected.names[0]), "\"Handle: Reed\"\r\n");
+}
+
+TEST_F(RecordStoreTest, RefusesWhatIsNoPlainRecordOrTooLarge) {
+  RecordStore store(records_.string());
+  Write(root_ / "elsewhere", "secret");
+  fs::create_symlink(root_ / "elsewhere", session_ / "qorv.art");
+  ASSERT_EQ(mkfifo((session_ / "qorv.pgm").c_str(), 0600), 0);
+  Write(session_ / "qorv.mus", std::string(1025, 'x'));
+  const Collected collected = store.Collect(session_.string(), 1024);
+  EXPECT_TRUE(collected.names.empty());
+  EXPECT_NE(collected.problem, "");
+  EXPECT_FALSE(collected.failed);
+  EXPECT_TRUE(Names(records_).empty());
+}
+
+TEST_F(RecordStoreTest, NeverReplacesARecordWhoseNameIsTaken) {
+  std::vector<std::string> names = {"taken.art", "taken.art", "fresh.art"};
+  RecordStore store(records_.string(), [&names](const RecordFile&) {
+    std::string name = names.front();
+    names.erase(names.begin());
+    return name;
+  });
+  Write(session_ / "qorv.art", "first");
+  EXPECT_EQ(store.Collect(session_.string(), 1024).names, std::vector<std::string>{"taken.art"});
+  fs::remove(session_ / "qorv.art");
+  Write(session_ / "qorv.art", "second");
+  EXPECT_EQ(store.Collect(session_.string(), 1024).names, std::vector<std::string>{"fresh.art"});
+  EXPECT_EQ(Read(records_ / "taken.art"), "first");
+  EXPECT_EQ(Read(records_ / "fresh.art"), "second");
+}
+
+// Across file systems a link cannot be made: the record is copied in under a temporary name.
+TEST_F(RecordStoreTest, CopiesAcrossFileSystems) {
+  struct stat here {
+  }, there{};
+  if (stat(root_.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev) {
+    GTEST_SKIP() << "/dev/shm is not another file system here";
+  }
+  const fs::path elsewhere = MakeTemporary("/dev/shm");
+  Write(elsewhere / "qorv.pgm", "record");
+  RecordStore store(records_.string());
+  const Collected collected = store.Collect(elsewhere.string(), 1024);
+  fs::remove_all(elsewhere);
+  ASSERT_EQ(collected.names.size(), 1u) << collected.problem;
+  EXPECT_EQ(Names(records_), collected.names);
+  EXPECT_EQ(Read(records_ / collected.names[0]), "record");
+}
+
+TEST_F(RecordStoreTest, SessionFoldersHoldOnlyTheFiveScreensAndAreFoundAfterACrash) {
+  KitScreens screens;
+  std::string error;
+  ASSERT_TRUE(LoadKitScreens(QORV_SOURCE_ROOT "/kit", screens, error)) << error;
+  const std::string folder = MakeSessionFolder(root_.string(), screens, error);
+  ASSERT_FALSE(folder.empty()) << error;
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{"qorvapp.ans", "qorvbar.ans", "qorvdone.ans",
+                                                     "qorvend.ans", "qorvstrt.ans"}));
+  EXPECT_EQ(Read(fs::path(folder) / "qorvbar.ans"), Read(QORV_SOURCE_ROOT "/kit/qorvbar.ans"));
+  EXPECT_EQ(LeftoverSessionFolders(root_.string()), std::vector<std::string>{folder});
+  RemoveSessionFolder(folder);
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_FALSE(LoadKitScreens(root_.string(), screens, error));
+  EXPECT_NE(error.find("qorvstrt.ans"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace web
