@@ -2,7 +2,7 @@
 # (scripts/install-deps.sh LAYER): building and running need the least, the others add theirs.
 JOBS ?= $(shell nproc)
 
-.PHONY: all build test run view fuzz bench package package-test clean
+.PHONY: all build test run view web fuzz bench package package-test clean
 
 all: build
 
@@ -31,6 +31,12 @@ run: build
 view: build
 	@scripts/kit-folder.sh build/view
 	cd build/view && ../bin/fliview
+
+# Serves the form in a browser on WEB_LISTEN (default 127.0.0.1:8080); records land in build/web/.
+WEB_LISTEN ?= 127.0.0.1:8080
+web: build
+	mkdir -p build/web/records
+	build/bin/qorvweb --kit kit --records build/web/records --work build/web/sessions --listen $(WEB_LISTEN)
 
 fuzz:
 	@scripts/install-deps.sh fuzz

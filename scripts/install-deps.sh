@@ -8,10 +8,15 @@ set -euo pipefail
 
 layer=${1:-build}
 
-build=(build-essential cmake ninja-build pkg-config libncurses-dev libsdl2-dev libpng-dev console-data)
+build=(build-essential cmake ninja-build pkg-config libncurses-dev libsdl2-dev libpng-dev console-data
+  libboost-dev fonts-dejavu-core nodejs)
+# npm comes with some builds of nodejs and as a package of its own with Debian's.
+if ! command -v npm >/dev/null 2>&1; then
+  build+=(npm)
+fi
 case "$layer" in
   build) extra=() ;;
-  test) extra=(libgtest-dev libgmock-dev libvterm-dev libx11-dev xvfb xdotool ffmpeg clang libclang-rt-14-dev) ;;
+  test) extra=(libgtest-dev libgmock-dev libvterm-dev libx11-dev xvfb xdotool ffmpeg clang libclang-rt-14-dev chromium) ;;
   fuzz) extra=(clang libclang-rt-14-dev libvterm-dev) ;;
   bench) extra=(libbenchmark-dev libvterm-dev libx11-dev libxtst-dev libxdamage-dev xvfb xdotool ffmpeg hyperfine python3 python3-pil time) ;;
   package) extra=(dpkg-dev dpkg-repack lintian tmux man-db) ;;
