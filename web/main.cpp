@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   }
   std::string error;
   const std::string page = options.pageFolder.empty()
-                               ? (fs::path(self).parent_path().parent_path() / "share/qorv-kit/web").string()
+                               ? (fs::path(self).parent_path().parent_path() / "share/qorvweb").string()
                                : options.pageFolder;
   if (!web::LoadKitScreens(options.kitFolder, context.screens, error) || !LoadPage(page, context, error)) {
     return Fail(error);

@@ -18,7 +18,7 @@ constexpr const char* kUsage =
     "  --listen ADDR:PORT    the address to listen on (default 127.0.0.1:8080)\n"
     "  --work DIR            where session folders are made (default: sessions beside --records)\n"
     "  --app PATH            the qorvapp program (default: beside qorvweb, else on PATH)\n"
-    "  --page DIR            the page's files (default: share/qorv-kit/web beside bin/)\n"
+    "  --page DIR            the page's files (default: share/qorvweb beside bin/)\n"
     "  --origin URL          the only Origin allowed (default: the page's own, from Host)\n"
     "  --sessions N          sessions at once (default 32)\n"
     "  --idle SECONDS        a session ends after this long without input (default 900)\n"

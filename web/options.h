@@ -15,7 +15,7 @@ struct Options {
   std::string recordsFolder;  // finished records are moved here
   std::string workFolder;     // session folders; empty: "sessions" beside the records folder
   std::string appPath;        // empty: the qorvapp beside qorvweb, else on PATH
-  std::string pageFolder;     // empty: share/qorv-kit/web beside qorvweb's bin/
+  std::string pageFolder;     // empty: share/qorvweb beside qorvweb's bin/
   std::string listenAddress = "127.0.0.1";
   std::uint16_t listenPort = 8080;
   std::string origin;  // empty: the page's own, from the request's Host

@@ -201,6 +201,7 @@ TEST_F(QorvWebEndToEnd, AVisitorWhoLeavesMidFormLeavesNothing) {
 }
 
 struct TimeLimitCase {
+  const char* name;
   const char* option;
   const char* logWords;
   const char* reason;
@@ -221,10 +222,11 @@ TEST_P(QorvWebTimeLimits, EndTheSessionAndLeaveNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, QorvWebTimeLimits,
-                         ::testing::Values(TimeLimitCase{"--idle", "idle time-out",
+                         ::testing::Values(TimeLimitCase{"Idle", "--idle", "idle time-out",
                                                          "The form was left idle too long and has ended."},
-                                           TimeLimitCase{"--session-time", "session time-out",
-                                                         "The form's time is up."}));
+                                           TimeLimitCase{"Whole", "--session-time", "session time-out",
+                                                         "The form's time is up."}),
+                         [](const ::testing::TestParamInfo<TimeLimitCase>& info) { return info.param.name; });
 
 // Wrong origins, broken frames, oversized and unknown messages, a flood and plain garbage each
 // end their own session or are dropped, while a visitor held in the middle of a form finishes.
