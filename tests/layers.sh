@@ -9,13 +9,15 @@
 # - tests may use the scripted host, the host they test, tests/ and the FLI writer of tools/, but
 #   never the other program, and the platform's tests no program at all;
 # - outside tools/, fuzz/ and bench/ nothing includes tools/ but those tests; every include is
-#   named from the project root.
+#   named from the project root;
+# - web/ is a program of its own that includes nothing of the others; its tests (and their
+#   support in web/test_support/) work the form with the application's worked examples.
 #   tests/layers.sh SOURCE_ROOT
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
 folders=()
-for folder in application toolkit console viewer platform entry tests tools fuzz bench; do
+for folder in application toolkit console viewer platform entry tests tools fuzz bench web; do
   [ -d "$folder" ] && folders+=("$folder")
 done
 mapfile -t sources < <(find "${folders[@]}" -name '*.cpp' -o -name '*.h' | sort)
@@ -26,7 +28,7 @@ grep -n -H -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${sources[@]}" |
   BEGIN {
     n = split(entries, list, " ")
     for (i = 1; i <= n; ++i) entry[list[i]] = 1
-    split("application toolkit console viewer platform entry tests tools fuzz bench", tops, " ")
+    split("application toolkit console viewer platform entry tests tools fuzz bench web", tops, " ")
     for (i in tops) top[tops[i]] = 1
     # What production code of each layer may include besides itself.
     may["console"] = " machine "
@@ -37,6 +39,7 @@ grep -n -H -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${sources[@]}" |
     may["host:picture"] = " machine host:terminal "
     may["host:display"] = " machine host:terminal host:window host:picture "
     may["entry"] = " "
+    may["web"] = " "
     may["tests"] = " console machine host:* "
     # The programs a test of each layer must never include.
     notInTests["console"] = " application toolkit viewer "
@@ -50,7 +53,9 @@ grep -n -H -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${sources[@]}" |
     if (parts[2] == "host") return "host:" parts[3]
     return "machine"
   }
-  function isTest(path) { return path ~ /(_test\.cpp|_rig\.h|\/test_[a-z_]+\.h|_test_[a-z_]+\.h)$/ }
+  function isTest(path) {
+    return path ~ /(_test\.cpp|_rig\.h|\/test_[a-z_]+\.h|_test_[a-z_]+\.h)$/ || path ~ /^web\/test_support\//
+  }
   function allowedFor(from, to) {
     if (from == to) return 1
     if (index(may[from], " " to " ")) return 1
@@ -72,6 +77,7 @@ grep -n -H -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${sources[@]}" |
         return "is the other program"
       }
       if (to ~ /^host:/ || to == "tests" || target ~ /^tools\/fliwriter\//) return ""
+      if (from == "web" && to == "application") return ""
     }
     if (allowedFor(from, to)) return ""
     if (from ~ /^host:/ && to ~ /^host:/) return "is another host"

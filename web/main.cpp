@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,7 +65,11 @@ int main(int argc, char** argv) {
   umask(077);
   const web::ParsedOptions parsed = web::ParseOptions({argv + 1, argv + argc});
   if (!parsed.options) {
-    std::fputs(parsed.message.c_str(), parsed.status == 0 ? stdout : stderr);
+    std::FILE* out = parsed.status == 0 ? stdout : stderr;
+    if (std::fputs(parsed.message.c_str(), out) < 0 || std::fflush(out) != 0) {
+      std::fprintf(stderr, "qorvweb: cannot write the output: %s\n", std::strerror(errno));
+      return 1;
+    }
     return parsed.status;
   }
   web::ServerContext context;

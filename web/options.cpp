@@ -9,25 +9,26 @@
 namespace web {
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: qorvweb --kit DIR --records DIR [--listen ADDR:PORT] [options]\n"
+constexpr const char* kSynopsis = "usage: qorvweb --kit DIR --records DIR [--listen ADDR:PORT] [options]\n";
+
+constexpr const char* kDescription =
     "Serves the application form qorvapp in a browser and collects the finished records.\n"
-    "\n"
-    "  --kit DIR             the kit folder holding the five screens\n"
-    "  --records DIR         where finished records are moved (created if missing)\n"
-    "  --listen ADDR:PORT    the address to listen on (default 127.0.0.1:8080)\n"
-    "  --work DIR            where session folders are made (default: sessions beside --records)\n"
-    "  --app PATH            the qorvapp program (default: beside qorvweb, else on PATH)\n"
-    "  --page DIR            the page's files (default: share/qorvweb beside bin/)\n"
-    "  --origin URL          the only Origin allowed (default: the page's own, from Host)\n"
-    "  --sessions N          sessions at once (default 32)\n"
-    "  --idle SECONDS        a session ends after this long without input (default 900)\n"
+    "  --kit DIR               the kit folder holding the five screens\n"
+    "  --records DIR           where finished records are moved (made if missing)\n"
+    "  --listen ADDR:PORT      the address to listen on (default 127.0.0.1:8080)\n"
+    "  --work DIR              where session folders are made (default: sessions beside --records)\n"
+    "  --app PATH              the qorvapp program (default: beside qorvweb, else on PATH)\n"
+    "  --page DIR              the page's files (default: share/qorvweb beside bin/)\n"
+    "  --origin URL            the only Origin allowed (default: the page's own, from Host)\n"
+    "  --sessions N            sessions at once (default 32)\n"
+    "  --idle SECONDS          a session ends after this long without input (default 900)\n"
     "  --session-time SECONDS  the longest a session lasts (default 3600)\n"
-    "  --input-rate BYTES    bytes per second a browser may send (default 4096)\n"
-    "  --message-limit BYTES the largest message from a browser (default 4096)\n"
-    "  --record-limit BYTES  the largest record kept (default 65536)\n"
-    "  --cpu-limit SECONDS   processor time of each session's program (default 120)\n"
-    "  --help, --version\n";
+    "  --input-rate BYTES      bytes per second a browser may send (default 4096)\n"
+    "  --message-limit BYTES   the largest message from a browser (default 4096)\n"
+    "  --record-limit BYTES    the largest record kept (default 65536)\n"
+    "  --cpu-limit SECONDS     processor time of each session's program (default 120)\n"
+    "  --help                  show this help and exit\n"
+    "  --version               show the version and exit\n";
 
 template <typename Number>
 bool ParseNumber(const std::string& text, Number low, Number high, Number& out) {
@@ -80,7 +81,7 @@ const std::map<std::string, Setter>& Setters() {
 }
 
 ParsedOptions Misuse(const std::string& message) {
-  return {std::nullopt, 2, "qorvweb: " + message + "\nTry 'qorvweb --help'.\n"};
+  return {std::nullopt, 2, "qorvweb: " + message + "\n" + kSynopsis};
 }
 
 }  // namespace
@@ -111,14 +112,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& name = arguments[i];
     if (name == "--help") {
-      return {std::nullopt, 0, kUsage};
+      return {std::nullopt, 0, std::string(kSynopsis) + "\n" + kDescription};
     }
     if (name == "--version") {
-      return {std::nullopt, 0, "qorvweb 1.0.0\n"};
+      return {std::nullopt, 0, "qorvweb (QOrV kit) " QORV_VERSION "\n"};
     }
     const auto setter = Setters().find(name);
     if (setter == Setters().end()) {
-      return Misuse("unknown argument '" + name + "'");
+      return Misuse("unknown option " + name);
     }
     if (i + 1 == arguments.size()) {
       return Misuse(name + " needs a value");

@@ -53,7 +53,7 @@ TEST(Options, MisuseIsStatusTwo) {
     const ParsedOptions parsed = ParseOptions(arguments);
     EXPECT_FALSE(parsed.options);
     EXPECT_EQ(parsed.status, 2);
-    EXPECT_NE(parsed.message.find("qorvweb --help"), std::string::npos);
+    EXPECT_NE(parsed.message.find("usage: qorvweb"), std::string::npos);
   }
 }
 

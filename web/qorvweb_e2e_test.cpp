@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, QorvWebTimeLimits,
                                                          "The form was left idle too long and has ended."},
                                            TimeLimitCase{"Whole", "--session-time", "session time-out",
                                                          "The form's time is up."}),
-                         [](const ::testing::TestParamInfo<TimeLimitCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TimeLimitCase>& limit) { return limit.param.name; });
 
 // Wrong origins, broken frames, oversized and unknown messages, a flood and plain garbage each
 // end their own session or are dropped, while a visitor held in the middle of a form finishes.
