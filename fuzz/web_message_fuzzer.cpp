@@ -1,7 +1,8 @@
 // qorvweb's handling of what a browser sends: the first byte picks the part. Even: the bytes
 // as a WebSocket client's frames after a good handshake, every message read as the server reads
 // it (message limit, decoding, the input allowance on a clock the bytes drive). Odd: the bytes
-// as an HTTP request, parsed with the server's limits and answered by its routing.
+// as an HTTP request, parsed with the server's limits and answered by its routing. A broken
+// rule stops the run (__builtin_trap).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,10 +42,18 @@ void Frames(std::string_view bytes) {
   while (!error) {
     server.read(buffer, error);
     const auto data = buffer.cdata();
-    const web::BrowserMessage message = web::DecodeMessage({static_cast<const char*>(data.data()), data.size()});
+    const std::string_view bytes(static_cast<const char*>(data.data()), data.size());
+    const web::BrowserMessage message = web::DecodeMessage(bytes);
+    if (!error && data.size() > kMessageLimit) __builtin_trap();
     if (message.kind == web::MessageKind::keys) {
+      // The keys are the message's body, as it came.
+      if (message.keys.empty() || message.keys != bytes.substr(1)) __builtin_trap();
       now += std::chrono::milliseconds(static_cast<unsigned char>(message.keys.front()));
       allowance.Take(message.keys.size(), now);
+    } else if (message.kind == web::MessageKind::size &&
+               (message.columns < 1 || message.columns > web::kMostColumns || message.rows < 1 ||
+                message.rows > web::kMostRows)) {
+      __builtin_trap();
     }
     buffer.consume(buffer.size());
   }
@@ -60,11 +69,16 @@ void Request(std::string_view bytes, bool full) {
   parser.put(boost::asio::buffer(bytes.data(), bytes.size()), error);
   if (error || !parser.is_header_done()) return;
   const auto& request = parser.get();
-  const web::RequestFacts facts{View(request.method_string()), View(request.target()),
-                                beast::websocket::is_upgrade(request), View(request[beast::http::field::host]),
-                                View(request[beast::http::field::origin])};
+  const web::RequestFacts facts{
+      View(request.method_string()), View(request.target()), beast::websocket::is_upgrade(request),
+      View(request[beast::http::field::host]), View(request[beast::http::field::origin])};
   const web::Decision decision = web::Decide(facts, full, "");
+  // A file answer is one of the page's own; a session only from the page's origin, with room.
   if (decision.answer == web::Answer::file && decision.file == nullptr) __builtin_trap();
+  if (decision.answer == web::Answer::session &&
+      (full || !facts.upgrade || !web::OriginAllowed(facts.origin, facts.host, ""))) {
+    __builtin_trap();
+  }
 }
 
 }  // namespace

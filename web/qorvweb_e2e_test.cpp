@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 #include <gtest/gtest.h>
 #include <boost/asio/io_context.hpp>
@@ -200,6 +201,49 @@ TEST_F(QorvWebEndToEnd, AVisitorWhoLeavesMidFormLeavesNothing) {
   ExpectNothingLeft();
 }
 
+// Whatever the visitor sends, the program runs alone: a folder of its own holding the five
+// screens, the fixed environment, its own session on an 80×25 terminal, and the limits.
+TEST_F(QorvWebEndToEnd, TheProgramRunsInAFolderOfItsOwnWithTheFixedEnvironmentAndLimits) {
+  StartServer({"--cpu-limit", "77", "--record-limit", "5000"});
+  auto visitor = NewVisitor({});
+  ASSERT_TRUE(RunUntil([&] { return visitor->opened(); })) << visitor->error();
+  visitor->Send("kHOME=/etc PATH=/tmp ../../x\r");
+  const std::optional<std::string> start = server_->WaitForLine("session 1 start");
+  ASSERT_TRUE(start) << server_->log();
+  const std::string proc = "/proc/" + std::to_string(ProgramOf(*start));
+  const std::filesystem::path folder = std::filesystem::read_symlink(proc + "/cwd");
+  EXPECT_EQ(folder.parent_path(), std::filesystem::path(server_->sessions()));
+  EXPECT_TRUE(folder.filename().string().starts_with("session-")) << folder;
+  EXPECT_EQ(FilesIn(folder.string()), (std::vector<std::string>{"qorvapp.ans", "qorvbar.ans", "qorvdone.ans",
+                                                                "qorvend.ans", "qorvstrt.ans"}));
+  std::vector<std::string> environment;
+  const std::string bytes = application::testing::ReadFile(proc + "/environ");
+  for (std::size_t at = 0; at < bytes.size(); at = bytes.find('\0', at) + 1) {
+    environment.push_back(bytes.substr(at, bytes.find('\0', at) - at));
+  }
+  std::sort(environment.begin(), environment.end());
+  EXPECT_EQ(environment,
+            (std::vector<std::string>{"COLORTERM=truecolor", "HOME=" + folder.string(), "LANG=C.UTF-8",
+                                      "PATH=/usr/bin:/bin", "TERM=xterm-256color"}));
+  const std::string limits = application::testing::ReadFile(proc + "/limits");
+  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"Max cpu time", "77"}, {"Max file size", "5000"}, {"Max core file size", "0"}}) {
+    std::istringstream line(limits.substr(limits.find(name) + name.size()));
+    std::string soft, hard;
+    line >> soft >> hard;
+    EXPECT_EQ(soft + " " + hard, value + " " + value) << name << "\n" << limits;
+  }
+  // Its own session, led by itself, with the terminal as its controlling one.
+  const std::string stat = application::testing::ReadFile(proc + "/stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string state, parent, group, session;
+  fields >> state >> parent >> group >> session;
+  EXPECT_EQ(session, std::to_string(ProgramOf(*start)));
+  EXPECT_TRUE(std::filesystem::read_symlink(proc + "/fd/0").string().starts_with("/dev/pts/"));
+  visitor->Cut();
+  EXPECT_TRUE(testing::WaitGone(ProgramOf(*start), kPatience));
+}
+
 struct TimeLimitCase {
   const char* name;
   const char* option;
@@ -221,12 +265,12 @@ TEST_P(QorvWebTimeLimits, EndTheSessionAndLeaveNothing) {
   ExpectNothingLeft();
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, QorvWebTimeLimits,
-                         ::testing::Values(TimeLimitCase{"Idle", "--idle", "idle time-out",
-                                                         "The form was left idle too long and has ended."},
-                                           TimeLimitCase{"Whole", "--session-time", "session time-out",
-                                                         "The form's time is up."}),
-                         [](const ::testing::TestParamInfo<TimeLimitCase>& limit) { return limit.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Limits, QorvWebTimeLimits,
+    ::testing::Values(TimeLimitCase{"Idle", "--idle", "idle time-out",
+                                    "The form was left idle too long and has ended."},
+                      TimeLimitCase{"Whole", "--session-time", "session time-out", "The form's time is up."}),
+    [](const ::testing::TestParamInfo<TimeLimitCase>& limit) { return limit.param.name; });
 
 // Wrong origins, broken frames, oversized and unknown messages, a flood and plain garbage each
 // end their own session or are dropped, while a visitor held in the middle of a form finishes.

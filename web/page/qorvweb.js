@@ -19,6 +19,8 @@
   });
   term.open(document.getElementById("terminal"));
   term.focus();
+  // For the browser's console and the browser test: what the terminal holds.
+  window.qorvTerminal = term;
 
   const socket = new WebSocket(`${location.protocol === "https:" ? "wss" : "ws"}://${location.host}/session`);
   socket.binaryType = "arraybuffer";
