@@ -42,12 +42,12 @@ void Frames(std::string_view bytes) {
   while (!error) {
     server.read(buffer, error);
     const auto data = buffer.cdata();
-    const std::string_view bytes(static_cast<const char*>(data.data()), data.size());
-    const web::BrowserMessage message = web::DecodeMessage(bytes);
+    const std::string_view received(static_cast<const char*>(data.data()), data.size());
+    const web::BrowserMessage message = web::DecodeMessage(received);
     if (!error && data.size() > kMessageLimit) __builtin_trap();
     if (message.kind == web::MessageKind::keys) {
       // The keys are the message's body, as it came.
-      if (message.keys.empty() || message.keys != bytes.substr(1)) __builtin_trap();
+      if (message.keys.empty() || message.keys != received.substr(1)) __builtin_trap();
       now += std::chrono::milliseconds(static_cast<unsigned char>(message.keys.front()));
       allowance.Take(message.keys.size(), now);
     } else if (message.kind == web::MessageKind::size &&
