@@ -1,10 +1,11 @@
 # Installation and the Debian package: the programs into bin/, the kit's data into
 # share/qorv-kit/ (the programs read the kit's own screens and intro from there when the
 # current folder has none; records are written in the current folder),
-# the man pages into share/man/man1/.
+# the man pages into share/man/man1/; qorvweb's page into share/qorvweb/ and its systemd unit
+# (see web/CMakeLists.txt).
 include(GNUInstallDirs)
 
-foreach(program qorvapp fliview flidump)
+foreach(program qorvapp fliview flidump qorvweb)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
@@ -26,7 +27,7 @@ function(qorv_packed source packed)
 endfunction()
 
 set(QORV_PACKED)
-foreach(page qorvapp fliview flidump)
+foreach(page qorvapp fliview flidump qorvweb)
   qorv_packed(${PROJECT_SOURCE_DIR}/docs/man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
 endforeach()
 set(QORV_MAN_PAGES ${QORV_PACKED})
@@ -54,13 +55,16 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "application form and FLI animation viewer
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "The kit an art group hands to applicants: qorvapp, an application form on
 an 80x25 colour text screen in the terminal, and fliview, a viewer for FLI
 animations in a window or in the terminal, with flidump, which lists what an
-FLI file holds. The kit's screens and animations are in /usr/share/qorv-kit.")
+FLI file holds. The kit's screens and animations are in /usr/share/qorv-kit.
+qorvweb serves the form to browsers and collects the finished records.")
 # The package installs where the programs were built to look for their kit.
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# qorvweb's page serves Debian's own copy of its font.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://qorv.invalid/kit")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

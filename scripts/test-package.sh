@@ -2,7 +2,8 @@
 # Builds the Debian package, checks it with lintian (no error, no warning that is not
 # overridden with its reason), installs it with apt, and runs the installed programs: qorvapp
 # in a terminal (tmux) up to its role menu, started in an empty folder so that its screens come
-# from the installed kit, flidump on a copy of play.dat, and the man pages through man. At the
+# from the installed kit, flidump on a copy of play.dat, qorvweb serving its page and font and
+# ending at SIGTERM with status 0, and the man pages through man. At the
 # end a qorv-kit that was installed before is put back (saved first with dpkg-repack);
 # otherwise the package is removed again. Needs root.
 set -euo pipefail
@@ -85,8 +86,39 @@ if [ "$found" != yes ]; then
   exit 1
 fi
 
+echo "== qorvweb serving the installed kit"
+web=$(mktemp -d)
+/usr/bin/qorvweb --kit /usr/share/qorv-kit --records "$web/records" --listen 127.0.0.1:0 2>"$web/log" &
+server=$!
+port=
+for _ in $(seq 1 100); do
+  port=$(grep -oE 'listening on http://127\.0\.0\.1:[0-9]+' "$web/log" | grep -oE '[0-9]+$' || true)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+fetch() {
+  exec 3<>"/dev/tcp/127.0.0.1/$port"
+  printf 'GET %s HTTP/1.1\r\nHost: 127.0.0.1:%s\r\n\r\n' "$1" "$port" >&3
+  head -c 200 <&3 | head -n 1
+  exec 3<&-
+}
+served=no
+if [ -n "$port" ] && [[ $(fetch /) == "HTTP/1.1 200"* ]] && [[ $(fetch /kit-mono.ttf) == "HTTP/1.1 200"* ]] &&
+  [[ $(fetch /xterm.js) == "HTTP/1.1 200"* ]]; then
+  served=yes
+fi
+kill -TERM "$server"
+status=0
+wait "$server" || status=$?
+cat "$web/log"
+rm -rf "$web"
+if [ "$served" != yes ] || [ "$status" -ne 0 ]; then
+  echo "test-package: qorvweb did not serve its page (or ended with $status at SIGTERM)" >&2
+  exit 1
+fi
+
 echo "== man pages"
-for page in qorvapp fliview flidump; do
+for page in qorvapp fliview flidump qorvweb; do
   man -P cat "$page" 2>/dev/null | head -n 3 | grep -q "NAME" || { echo "man $page failed" >&2; exit 1; }
 done
 echo "test-package: the package installs and runs"
