@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/picture/picture_renderer.h"
 #include "platform/host/scripted/scripted_host.h"
+#include "platform/host/terminal/picture_renderer.h"
 #include "viewer/engine.h"
 #include "viewer/reader.h"
 

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "fuzz/operands.h"
-#include "platform/host/picture/picture_layout.h"
-#include "platform/host/picture/picture_renderer.h"
+#include "platform/host/terminal/picture_layout.h"
+#include "platform/host/terminal/picture_renderer.h"
 #include "tests/e2e/emulated_terminal.h"
 
 namespace {

@@ -3,4 +3,4 @@
 qorv_fuzzer(text_screen_view_fuzzer text_screen_view_fuzzer.cpp)
 target_link_libraries(text_screen_view_fuzzer PRIVATE host_terminal e2e)
 qorv_fuzzer(picture_renderer_fuzzer picture_renderer_fuzzer.cpp)
-target_link_libraries(picture_renderer_fuzzer PRIVATE host_picture e2e)
+target_link_libraries(picture_renderer_fuzzer PRIVATE host_terminal_picture e2e)

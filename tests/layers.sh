@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The include rules of the layers, checked from the sources (see README, "Where things are"):
 # - the machine (platform/ but host/) knows no host, no program, no tool;
-# - a host includes the machine and itself; the terminal picture is drawn on the terminal's
-#   session, and the display choice (host/display) puts the terminal, window and picture together;
+# - a host includes the machine and itself, never another host; the one exception is the
+#   display choice (host/display), which puts the terminal and the window together;
 # - console, toolkit and application go down only (application > toolkit > console > machine),
 #   viewer/ uses the machine; neither program includes the other, a host or a tool;
 # - only a program entry (a file with main) includes a host or entry/;
@@ -36,8 +36,7 @@ grep -n -H -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${sources[@]}" |
     may["application"] = " toolkit console machine "
     may["viewer"] = " machine "
     may["machine"] = " "
-    may["host:picture"] = " machine host:terminal "
-    may["host:display"] = " machine host:terminal host:window host:picture "
+    may["host:display"] = " machine host:terminal host:window "
     may["entry"] = " "
     may["web"] = " "
     may["tests"] = " console machine host:* "

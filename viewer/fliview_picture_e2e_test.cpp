@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host/picture/picture_layout.h"
-#include "platform/host/picture/picture_renderer.h"
+#include "platform/host/terminal/picture_layout.h"
+#include "platform/host/terminal/picture_renderer.h"
 #include "platform/vga/graphics_teletype.h"
 #include "viewer/fliview_e2e_rig.h"
 

@@ -22,7 +22,6 @@ echo 'int main() {}' >>"$tree/application/main.cpp"
 put viewer/reader.cpp platform/vga/vga.h
 put viewer/reader_test.cpp platform/host/scripted/scripted_host.h tests/support/scratch_folder.h \
   tools/fliwriter/fli_writer.h
-put platform/host/picture/terminal_picture.h platform/host/terminal/raw_terminal.h
 put platform/host/display/display_host.h platform/host/window/window_display.h
 put tools/capture/capture.cpp application/start_up.h platform/host/scripted/scripted_host.h
 bash "$check" "$tree" || { echo "allowed includes were refused"; exit 1; }

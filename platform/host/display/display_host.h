@@ -10,8 +10,8 @@
 
 #include "platform/host.h"
 #include "platform/host/display/terminal_console.h"
-#include "platform/host/picture/terminal_picture.h"
 #include "platform/host/terminal/raw_terminal.h"
+#include "platform/host/terminal/terminal_picture.h"
 #include "platform/host/terminal/terminal_session.h"
 #include "platform/host/window/window_display.h"
 #include "platform/machine.h"

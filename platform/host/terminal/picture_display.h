@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/host/picture/picture_renderer.h"
+#include "platform/host/terminal/picture_renderer.h"
 #include "platform/vga/vga.h"
 
 namespace platform::picture {

@@ -1,4 +1,4 @@
-#include "platform/host/picture/terminal_color.h"
+#include "platform/host/terminal/terminal_color.h"
 
 #include <charconv>
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/picture/picture_layout.h"
-#include "platform/host/picture/terminal_color.h"
+#include "platform/host/terminal/picture_layout.h"
+#include "platform/host/terminal/terminal_color.h"
 #include "platform/vga/vga.h"
 
 namespace platform::picture {

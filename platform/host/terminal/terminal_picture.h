@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/picture/picture_display.h"
 #include "platform/host/terminal/colors.h"
+#include "platform/host/terminal/picture_display.h"
 #include "platform/host/terminal/raw_terminal.h"
 #include "platform/host/terminal/terminal_session.h"
 #include "platform/vga/vga.h"

@@ -1,4 +1,4 @@
-#include "platform/host/picture/picture_display.h"
+#include "platform/host/terminal/picture_display.h"
 
 #include <gtest/gtest.h>
 

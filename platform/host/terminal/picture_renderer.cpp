@@ -1,4 +1,4 @@
-#include "platform/host/picture/picture_renderer.h"
+#include "platform/host/terminal/picture_renderer.h"
 
 #include <charconv>
 

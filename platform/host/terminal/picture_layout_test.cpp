@@ -1,4 +1,4 @@
-#include "platform/host/picture/picture_layout.h"
+#include "platform/host/terminal/picture_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/host/picture/terminal_picture.h"
+#include "platform/host/terminal/terminal_picture.h"
 
 #include <gtest/gtest.h>
 
