@@ -48,13 +48,16 @@ class QorvAppEndToEnd : public ::testing::Test {
     ASSERT_NE(terminal, nullptr) << error;
   }
 
+  // The start screen waits for its answer with the cursor at the end of its last row.
+  static bool StartScreenAwaited(const e2e::EmulatedTerminal& screen) {
+    return screen.cursorVisible() && screen.cursorRow() == 25 && screen.cursorColumn() == 79;
+  }
+
   void Start(std::vector<std::pair<int, rlim_t>> limits = {}) {
     Launch(std::move(limits));
     ASSERT_NE(terminal, nullptr);
-    ASSERT_TRUE(terminal->WaitFor([](const e2e::EmulatedTerminal& screen) {
-      return screen.cursorVisible() && screen.cursorRow() == 25 && screen.cursorColumn() == 79;
-    })) << "the start screen's answer is not awaited:\n"
-        << terminal->screen().Text();
+    ASSERT_TRUE(terminal->WaitFor(StartScreenAwaited)) << "the start screen's answer is not awaited:\n"
+                                                       << terminal->screen().Text();
     terminal->Send("\r");
     ASSERT_TRUE(terminal->WaitForText(18, "apply as artist")) << terminal->screen().Text();
   }
@@ -177,10 +180,8 @@ TEST_F(QorvAppEndToEnd, KeysOnATooSmallTerminalDoNotAct) {
     ++bells;
   }
   terminal->Resize(25, 80);
-  ASSERT_TRUE(terminal->WaitFor([](const e2e::EmulatedTerminal& screen) {
-    return screen.cursorVisible() && screen.cursorRow() == 25 && screen.cursorColumn() == 79;
-  })) << "the start screen's answer is not awaited:\n"
-      << terminal->screen().Text();
+  ASSERT_TRUE(terminal->WaitFor(StartScreenAwaited)) << "the start screen's answer is not awaited:\n"
+                                                     << terminal->screen().Text();
   terminal->Signal(SIGTERM);
   ASSERT_TRUE(terminal->WaitExit().has_value());
   EXPECT_EQ(testing::ReadFile("qorv.art"), kOldRecord);
@@ -252,9 +253,7 @@ TEST_F(QorvAppEndToEnd, KitScreensWithUpperCaseNamesAreFound) {
   }
   ASSERT_TRUE(std::filesystem::exists("QORVSTRT.ANS"));
   Launch();
-  ASSERT_TRUE(terminal->WaitFor([](const e2e::EmulatedTerminal& screen) {
-    return screen.cursorVisible() && screen.cursorRow() == 25 && screen.cursorColumn() == 79;
-  })) << terminal->screen().Text();
+  ASSERT_TRUE(terminal->WaitFor(StartScreenAwaited)) << terminal->screen().Text();
   EXPECT_TRUE(ScreenShows("welcome")) << terminal->screen().Text();
   EXPECT_FALSE(ScreenShows("File not found")) << terminal->screen().Text();
 }
@@ -267,9 +266,7 @@ TEST_F(QorvAppEndToEnd, FifosAsAScreenAndAsTheRecordAreRefusedAtOnce) {
   ASSERT_EQ(mkfifo("qorvstrt.ans", 0666), 0);
   ASSERT_EQ(mkfifo("qorv.art", 0666), 0);
   Launch();
-  ASSERT_TRUE(terminal->WaitFor([](const e2e::EmulatedTerminal& screen) {
-    return screen.cursorVisible() && screen.cursorRow() == 25 && screen.cursorColumn() == 79;
-  })) << terminal->screen().Text();
+  ASSERT_TRUE(terminal->WaitFor(StartScreenAwaited)) << terminal->screen().Text();
   EXPECT_TRUE(ScreenShows("Access denied - qorvstrt.ans")) << terminal->screen().Text();
   terminal->Send("\r");
   ASSERT_TRUE(terminal->WaitForText(18, "apply as artist")) << terminal->screen().Text();
@@ -302,9 +299,7 @@ TEST_F(QorvAppEndToEnd, TheInstalledKitAndAFolderWhereNothingCanBeCreated) {
   std::string launchError;
   terminal = PtyTerminal::Launch(options, launchError);
   ASSERT_NE(terminal, nullptr) << launchError;
-  ASSERT_TRUE(terminal->WaitFor([](const e2e::EmulatedTerminal& screen) {
-    return screen.cursorVisible() && screen.cursorRow() == 25 && screen.cursorColumn() == 79;
-  })) << terminal->screen().Text();
+  ASSERT_TRUE(terminal->WaitFor(StartScreenAwaited)) << terminal->screen().Text();
   EXPECT_TRUE(ScreenShows("welcome")) << terminal->screen().Text();
   terminal->Send("\r");
   ASSERT_TRUE(terminal->WaitForText(18, "apply as artist")) << terminal->screen().Text();

@@ -20,12 +20,12 @@
 #include "platform/host/terminal/picture_layout.h"
 #include "platform/host/terminal/picture_renderer.h"
 #include "tests/e2e/emulated_terminal.h"
+#include "tests/e2e/picture_cells.h"
 
 namespace {
 
 using platform::picture::CellColors;
 using platform::picture::ColorDepth;
-using platform::picture::TerminalColor;
 using platform::picture::TerminalSize;
 
 void Check(bool holds) {
@@ -40,14 +40,7 @@ struct Picture {
 CellColors Shown(const e2e::EmulatedTerminal& terminal, int row, int column, ColorDepth depth) {
   const e2e::ScreenCell cell = terminal.CellAt(row + 1, column + 1);
   Check(cell.glyph == U'\u2580');
-  if (depth == ColorDepth::Palette256) {
-    return {static_cast<TerminalColor>(cell.foregroundIndex),
-            static_cast<TerminalColor>(cell.backgroundIndex)};
-  }
-  const auto value = [](e2e::Rgb rgb) {
-    return TerminalColor{rgb.red} << 16 | TerminalColor{rgb.green} << 8 | rgb.blue;
-  };
-  return {value(cell.foreground), value(cell.background)};
+  return e2e::ShownColors(cell, depth);
 }
 
 void CheckShows(const e2e::EmulatedTerminal& terminal, const Picture& picture, TerminalSize size,
@@ -57,12 +50,8 @@ void CheckShows(const e2e::EmulatedTerminal& terminal, const Picture& picture, T
   const auto& colors = palette.Map(picture.dac, depth);
   for (int row = 0; row < layout.rows; ++row) {
     for (int column = 0; column < layout.columns; ++column) {
-      const int x = platform::picture::SourceColumn(layout, column);
-      const int upper = platform::picture::SourceRow(layout, 2 * row);
-      const int lower = platform::picture::SourceRow(layout, 2 * row + 1);
-      const CellColors expected{colors[picture.pixels[upper * platform::kPictureWidth + x]],
-                                colors[picture.pixels[lower * platform::kPictureWidth + x]]};
-      Check(Shown(terminal, layout.top + row, layout.left + column, depth) == expected);
+      Check(Shown(terminal, layout.top + row, layout.left + column, depth) ==
+            e2e::PictureCellColors(layout, colors, picture.pixels, row, column));
     }
   }
 }

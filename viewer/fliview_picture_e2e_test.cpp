@@ -12,6 +12,7 @@
 #include "platform/host/terminal/picture_layout.h"
 #include "platform/host/terminal/picture_renderer.h"
 #include "platform/vga/graphics_teletype.h"
+#include "tests/e2e/picture_cells.h"
 #include "viewer/fliview_e2e_rig.h"
 
 namespace viewer {
@@ -19,7 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace platform::picture;
-using platform::kPictureWidth;
 using testing::VgaPicture;
 
 constexpr auto kPatience = 30s;
@@ -37,11 +37,6 @@ VgaPicture TextOnGraphicsScreen(std::string_view text) {
   return {machine.vga.picture(), machine.vga.dac.colors()};
 }
 
-TerminalColor ShownColor(e2e::Rgb rgb, int index, ColorDepth depth) {
-  if (depth == ColorDepth::Palette256) return static_cast<TerminalColor>(index);
-  return TerminalColor{rgb.red} << 16 | TerminalColor{rgb.green} << 8 | rgb.blue;
-}
-
 // Cells of the terminal that do not show the two pixels they stand for; the first of them is
 // described in `first`.
 int Mismatches(const e2e::EmulatedTerminal& screen, const VgaPicture& picture, TerminalSize size,
@@ -52,17 +47,15 @@ int Mismatches(const e2e::EmulatedTerminal& screen, const VgaPicture& picture, T
   int wrong = 0;
   for (int row = 0; row < layout.rows; ++row) {
     for (int c = 0; c < layout.columns; ++c) {
-      const int x = SourceColumn(layout, c);
       const e2e::ScreenCell cell = screen.CellAt(layout.top + row + 1, layout.left + c + 1);
-      const TerminalColor upper = colors[picture.pixels[SourceRow(layout, 2 * row) * kPictureWidth + x]];
-      const TerminalColor lower = colors[picture.pixels[SourceRow(layout, 2 * row + 1) * kPictureWidth + x]];
-      const TerminalColor shownUpper = ShownColor(cell.foreground, cell.foregroundIndex, depth);
-      const TerminalColor shownLower = ShownColor(cell.background, cell.backgroundIndex, depth);
-      if (cell.glyph == kUpperHalfBlock && shownUpper == upper && shownLower == lower) continue;
+      const CellColors expected = e2e::PictureCellColors(layout, colors, picture.pixels, row, c);
+      const CellColors shown = e2e::ShownColors(cell, depth);
+      if (cell.glyph == kUpperHalfBlock && shown == expected) continue;
       if (wrong++ == 0) {
         first = "row " + std::to_string(row) + " cell " + std::to_string(c) + ": U+" +
-                std::to_string(cell.glyph) + " " + std::to_string(shownUpper) + "/" +
-                std::to_string(shownLower) + " for " + std::to_string(upper) + "/" + std::to_string(lower);
+                std::to_string(cell.glyph) + " " + std::to_string(shown.upper) + "/" +
+                std::to_string(shown.lower) + " for " + std::to_string(expected.upper) + "/" +
+                std::to_string(expected.lower);
       }
     }
   }

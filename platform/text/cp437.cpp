@@ -78,8 +78,13 @@ void AppendUtf8(std::string& out, char32_t glyph) {
   } else if (glyph < 0x800) {
     out += static_cast<char>(0xC0 | (glyph >> 6));
     out += static_cast<char>(0x80 | (glyph & 0x3F));
-  } else {
+  } else if (glyph < 0x10000) {
     out += static_cast<char>(0xE0 | (glyph >> 12));
+    out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (glyph & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (glyph >> 18));
+    out += static_cast<char>(0x80 | ((glyph >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (glyph & 0x3F));
   }

@@ -16,7 +16,7 @@ char32_t GlyphOf(std::uint8_t code);
 char32_t DisplayedGlyphOf(std::uint8_t code);
 // The code whose glyph this is, if the character set has it.
 std::optional<std::uint8_t> CodeForGlyph(char32_t glyph);
-// Appends a code point of the Basic Multilingual Plane as UTF-8.
+// Appends a code point as UTF-8 (the glyphs need three bytes at most, a terminal's cell four).
 void AppendUtf8(std::string& out, char32_t glyph);
 
 }  // namespace platform

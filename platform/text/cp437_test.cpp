@@ -38,12 +38,13 @@ TEST(Cp437, CharactersOutsideTheSetHaveNoCode) {
   EXPECT_EQ(CodeForGlyph(U' '), 0x20);
 }
 
-TEST(Cp437, Utf8OfOneTwoAndThreeBytes) {
+TEST(Cp437, Utf8OfOneToFourBytes) {
   std::string out;
   AppendUtf8(out, U'A');
   AppendUtf8(out, U'é');
   AppendUtf8(out, U'░');
-  EXPECT_EQ(out, "A\xc3\xa9\xe2\x96\x91");
+  AppendUtf8(out, U'\U0001F600');
+  EXPECT_EQ(out, "A\xc3\xa9\xe2\x96\x91\xf0\x9f\x98\x80");
 }
 
 }  // namespace

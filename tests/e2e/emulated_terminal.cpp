@@ -3,6 +3,8 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include "platform/text/cp437.h"
+
 namespace e2e {
 namespace {
 
@@ -17,24 +19,6 @@ void ForwardReply(const char* bytes, size_t length, void* user) {
 }
 
 }  // namespace
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 EmulatedTerminal::EmulatedTerminal(int rows, int columns, int replyFd) : replyFd_(replyFd) {
   vterm_ = vterm_new(rows, columns);
@@ -87,7 +71,7 @@ std::string EmulatedTerminal::RowText(int row) const {
   int rows = 0, columns = 0;
   vterm_get_size(vterm_, &rows, &columns);
   std::string text;
-  for (int column = 1; column <= columns; ++column) AppendUtf8(text, CellAt(row, column).glyph);
+  for (int column = 1; column <= columns; ++column) platform::AppendUtf8(text, CellAt(row, column).glyph);
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 

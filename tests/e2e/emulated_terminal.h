@@ -69,6 +69,4 @@ class EmulatedTerminal {
   int bells_ = 0;
 };
 
-void AppendUtf8(std::string& out, char32_t c);
-
 }  // namespace e2e

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "tests/e2e/emulated_terminal.h"
+#include "tests/e2e/picture_cells.h"
 
 namespace platform::picture {
 namespace {
@@ -22,14 +23,7 @@ int Count(std::string_view text, std::string_view what) {
 CellColors Shown(const e2e::EmulatedTerminal& terminal, int row, int column, ColorDepth depth) {
   const e2e::ScreenCell cell = terminal.CellAt(row + 1, column + 1);
   EXPECT_EQ(cell.glyph, U'\u2580') << row << "," << column;
-  if (depth == ColorDepth::Palette256) {
-    return {static_cast<TerminalColor>(cell.foregroundIndex),
-            static_cast<TerminalColor>(cell.backgroundIndex)};
-  }
-  const auto value = [](e2e::Rgb rgb) {
-    return TerminalColor{rgb.red} << 16 | TerminalColor{rgb.green} << 8 | rgb.blue;
-  };
-  return {value(cell.foreground), value(cell.background)};
+  return e2e::ShownColors(cell, depth);
 }
 
 struct Machine {
@@ -49,10 +43,9 @@ void ExpectShowsPicture(const e2e::EmulatedTerminal& terminal, const Machine& ma
   const auto colors = Colors(machine.dac, depth);
   for (int row = 0; row < layout.rows; ++row) {
     for (int c = 0; c < layout.columns; ++c) {
-      const int x = SourceColumn(layout, c);
-      const CellColors expected{colors[machine.picture[SourceRow(layout, 2 * row) * kPictureWidth + x]],
-                                colors[machine.picture[SourceRow(layout, 2 * row + 1) * kPictureWidth + x]]};
-      ASSERT_EQ(Shown(terminal, layout.top + row, layout.left + c, depth), expected) << row << "," << c;
+      ASSERT_EQ(Shown(terminal, layout.top + row, layout.left + c, depth),
+                e2e::PictureCellColors(layout, colors, machine.picture, row, c))
+          << row << "," << c;
     }
   }
 }
