@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package, checks it with lintian (no error, no warning that is not
 # overridden with its reason), installs it with apt, and runs the installed programs: qorvapp
-# in a terminal (tmux) up to its role menu, started in an empty folder so that its screens come
-# from the installed kit, flidump on a copy of play.dat, qorvweb serving its page and font and
-# ending at SIGTERM with status 0, and the man pages through man. At the
-# end a qorv-kit that was installed before is put back (saved first with dpkg-repack);
-# otherwise the package is removed again. Needs root.
+# in a terminal (tmux) up to its role menu and out again at Escape, started in an empty folder
+# so that its screens come from the installed kit, flidump on a copy of play.dat, qorvweb
+# serving its page and font and ending at SIGTERM with status 0, and the man pages through man.
+# Every wait is for an event, with a deadline. At the end a qorv-kit that was installed before
+# is put back (saved first with dpkg-repack); otherwise the package is removed again. Needs root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -50,6 +50,15 @@ put_back() {
 }
 trap put_back EXIT
 
+# Waits for an event: runs the command until it succeeds, for 30 s at the most.
+wait_until() {
+  local deadline=$((SECONDS + 30))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
 echo "== installing $deb"
 "${apt[@]}" install -y --reinstall "./$deb"
 
@@ -60,29 +69,33 @@ mkdir "$work/empty"
 echo "== flidump on the installed play.dat"
 /usr/bin/flidump "$work/kit/play.dat" | tail -n 1
 
-echo "== qorvapp in a terminal, up to its role menu"
+echo "== qorvapp in a terminal, up to its role menu and out at Escape"
+# A tmux server of the test's own, whose pane stays after qorvapp ends, so its status can be read.
 session=qorv-package-test-$$
-tmux kill-session -t "$session" 2>/dev/null || true
-tmux new-session -d -s "$session" -x 80 -y 25 -c "$work/empty" "TERM=xterm-256color /usr/bin/qorvapp; sleep 5"
-wait_for() {
-  for _ in $(seq 1 100); do
-    if tmux capture-pane -p -t "$session" | grep -q "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+echo "set -g remain-on-exit on" >"$work/tmux.conf"
+in_tmux() { tmux -L "$session" -f "$work/tmux.conf" "$@"; }
+shows() { in_tmux capture-pane -p -t "$session" | grep -q "$1"; }
+ended_with_status_0() { [ "$(in_tmux display-message -p -t "$session" '#{pane_dead} #{pane_dead_status}')" = "1 0" ]; }
+in_tmux new-session -d -s "$session" -x 80 -y 25 -c "$work/empty" "TERM=xterm-256color /usr/bin/qorvapp"
 found=no
-if wait_for "ENTER"; then
-  tmux send-keys -t "$session" Enter
-  wait_for "apply as programmer" && found=yes
+if wait_until shows "ENTER"; then
+  in_tmux send-keys -t "$session" Enter
+  wait_until shows "apply as programmer" && found=yes
 fi
-tmux capture-pane -p -t "$session" | sed -n '17,22p'
-tmux send-keys -t "$session" Escape
-sleep 0.5
-tmux kill-session -t "$session" 2>/dev/null || true
+in_tmux capture-pane -p -t "$session" | sed -n '17,22p'
+ended=no
+if [ "$found" = yes ]; then
+  in_tmux send-keys -t "$session" Escape
+  wait_until ended_with_status_0 && ended=yes
+fi
+in_tmux kill-server 2>/dev/null || true
 rm -rf "$work"
 if [ "$found" != yes ]; then
   echo "test-package: qorvapp did not reach its role menu" >&2
+  exit 1
+fi
+if [ "$ended" != yes ]; then
+  echo "test-package: qorvapp did not end with status 0 at Escape on its role menu" >&2
   exit 1
 fi
 
@@ -91,11 +104,11 @@ web=$(mktemp -d)
 /usr/bin/qorvweb --kit /usr/share/qorv-kit --records "$web/records" --listen 127.0.0.1:0 2>"$web/log" &
 server=$!
 port=
-for _ in $(seq 1 100); do
+listening() {
   port=$(grep -oE 'listening on http://127\.0\.0\.1:[0-9]+' "$web/log" | grep -oE '[0-9]+$' || true)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
+  [ -n "$port" ]
+}
+wait_until listening || true
 fetch() {
   exec 3<>"/dev/tcp/127.0.0.1/$port"
   printf 'GET %s HTTP/1.1\r\nHost: 127.0.0.1:%s\r\n\r\n' "$1" "$port" >&3
