@@ -64,7 +64,7 @@ bool RunUntil(boost::asio::io_context& io, const std::function<bool()>& done) {
 }
 
 struct Run {
-  double serverKiB, programKiB, serverMs, programMs;
+  double idleKiB, serverKiB, programKiB, serverMs, programMs;
 };
 
 bool OneRun(Run& run) {
@@ -79,8 +79,8 @@ bool OneRun(Run& run) {
   int held = 0;
   std::vector<std::shared_ptr<web::testing::Visitor>> visitors;
   for (int i = 0; i < kSessions; ++i) {
-    auto visitor = std::make_shared<web::testing::Visitor>(io, server.port(), web::testing::FormCues(examples[i % 3]),
-                                                           server.origin());
+    auto visitor = std::make_shared<web::testing::Visitor>(
+        io, server.port(), web::testing::FormCues(examples[i % 3]), server.origin());
     visitor->atCue = [&held, step = false](web::testing::Visitor&, const Cue& cue) mutable {
       if (cue.kind != CueKind::step || step) return true;
       step = true;
@@ -108,8 +108,9 @@ bool OneRun(Run& run) {
     if (!server.WaitForLine("session " + std::to_string(i) + " end: finished")) return false;
   }
   const Times after = TimesOf(server.pid());
-  run = {static_cast<double>(heldKiB - idleKiB) / kSessions, static_cast<double>(programsKiB) / kSessions,
-         (after.own - before.own) / kSessions, (after.children - before.children) / kSessions};
+  run = {static_cast<double>(idleKiB), static_cast<double>(heldKiB - idleKiB) / kSessions,
+         static_cast<double>(programsKiB) / kSessions, (after.own - before.own) / kSessions,
+         (after.children - before.children) / kSessions};
   std::filesystem::remove_all(folder);
   return true;
 }
@@ -123,19 +124,21 @@ void Report(const char* what, std::vector<double> values) {
 }  // namespace
 
 int main() {
-  std::vector<double> serverKiB, programKiB, serverMs, programMs;
+  std::vector<double> idleKiB, serverKiB, programKiB, serverMs, programMs;
   for (int r = 0; r < kRuns; ++r) {
     Run run{};
     if (!OneRun(run)) {
       std::fprintf(stderr, "web_session_bench: run %d did not complete\n", r + 1);
       return 1;
     }
+    idleKiB.push_back(run.idleKiB);
     serverKiB.push_back(run.serverKiB);
     programKiB.push_back(run.programKiB);
     serverMs.push_back(run.serverMs);
     programMs.push_back(run.programMs);
   }
   std::printf("qorvweb, %d sessions at once working whole forms, %d runs\n", kSessions, kRuns);
+  Report("server memory without sessions (KiB of RSS)", idleKiB);
   Report("server memory per session (KiB of RSS)", serverKiB);
   Report("qorvapp memory per session (KiB of RSS)", programKiB);
   Report("server processor per session (ms)", serverMs);

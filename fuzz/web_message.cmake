@@ -1,3 +1,3 @@
 # qorvweb: a browser's WebSocket frames and messages, and its HTTP requests.
 qorv_fuzzer(web_message_fuzzer web_message_fuzzer.cpp)
-target_link_libraries(web_message_fuzzer PRIVATE web_server)
+target_link_libraries(web_message_fuzzer PRIVATE web)

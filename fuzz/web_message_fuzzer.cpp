@@ -61,7 +61,7 @@ void Frames(std::string_view bytes) {
 
 std::string_view View(beast::string_view text) { return {text.data(), text.size()}; }
 
-void Request(std::string_view bytes, bool full) {
+void Request(std::string_view bytes, web::Places places) {
   beast::http::request_parser<beast::http::empty_body> parser;
   parser.header_limit(8 * 1024);
   parser.body_limit(0);
@@ -72,11 +72,11 @@ void Request(std::string_view bytes, bool full) {
   const web::RequestFacts facts{
       View(request.method_string()), View(request.target()), beast::websocket::is_upgrade(request),
       View(request[beast::http::field::host]), View(request[beast::http::field::origin])};
-  const web::Decision decision = web::Decide(facts, full, "");
+  const web::Decision decision = web::Decide(facts, places, "");
   // A file answer is one of the page's own; a session only from the page's origin, with room.
   if (decision.answer == web::Answer::file && decision.file == nullptr) __builtin_trap();
-  if (decision.answer == web::Answer::session &&
-      (full || !facts.upgrade || !web::OriginAllowed(facts.origin, facts.host, ""))) {
+  if (decision.answer == web::Answer::session && (places == web::Places::allTaken || !facts.upgrade ||
+                                                  !web::OriginAllowed(facts.origin, facts.host, ""))) {
     __builtin_trap();
   }
 }
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((data[0] & 1) == 0) {
     Frames(bytes);
   } else {
-    Request(bytes, (data[0] & 2) != 0);
+    Request(bytes, (data[0] & 2) != 0 ? web::Places::allTaken : web::Places::free);
   }
   return 0;
 }

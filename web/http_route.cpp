@@ -42,7 +42,8 @@ bool OriginAllowed(std::string_view origin, std::string_view host, std::string_v
   return false;
 }
 
-Decision Decide(const RequestFacts& request, bool full, std::string_view allowedOrigin) {
+Decision Decide(const RequestFacts& request, Places places, std::string_view allowedOrigin) {
+  const bool full = places == Places::allTaken;
   if (request.method != "GET" && request.method != "HEAD") {
     return {Answer::wrongMethod};
   }

@@ -35,14 +35,16 @@ struct RequestFacts {
 
 enum class Answer { file, session, busy, forbidden, notFound, wrongMethod };
 
+enum class Places { free, allTaken };
+
 struct Decision {
   Answer answer = Answer::notFound;
   const PageFile* file = nullptr;  // for file
 };
 
-// `full`: every session place is taken. `allowedOrigin`: the one origin allowed; empty means
-// the page's own, http:// or https:// with the request's Host.
-Decision Decide(const RequestFacts& request, bool full, std::string_view allowedOrigin);
+// `places`: whether a session can start now. `allowedOrigin`: the one origin allowed; empty
+// means the page's own, http:// or https:// with the request's Host.
+Decision Decide(const RequestFacts& request, Places places, std::string_view allowedOrigin);
 
 bool OriginAllowed(std::string_view origin, std::string_view host, std::string_view allowedOrigin);
 

@@ -71,7 +71,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const RequestFacts facts{View(request.method_string()), View(request.target()),
                              beast::websocket::is_upgrade(request), View(request[http::field::host]),
                              View(request[http::field::origin])};
-    const Decision decision = Decide(facts, server_.Full(), server_.context().options.origin);
+    const Decision decision =
+        Decide(facts, server_.Full() ? Places::allTaken : Places::free, server_.context().options.origin);
     switch (decision.answer) {
       // A client sends no frame before it has the handshake's answer; bytes that came early
       // with the request stay in this connection's buffer and are dropped.

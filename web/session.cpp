@@ -32,12 +32,12 @@ struct Farewell {
   const char* logWords;
 };
 
-Farewell FarewellOf(Ending ending, bool recordKept) {
+Farewell FarewellOf(Ending ending) {
   switch (ending) {
     case Ending::finished:
-      return {websocket::close_code::normal,
-              recordKept ? "Thank you: your answers have gone to the group." : "The form has ended.",
-              "finished"};
+      return {websocket::close_code::normal, "Thank you: your answers have gone to the group.", "finished"};
+    case Ending::endedWithoutRecord:
+      return {websocket::close_code::normal, "The form has ended.", "ended without a record"};
     case Ending::programFailed:
       return {websocket::close_code::internal_error, "The form stopped unexpectedly; nothing was sent.",
               "program failed"};
@@ -261,13 +261,13 @@ void Session::OnProgramEnded() {
   outcome_ += "; " + DescribeStatus(status);
   bool keepFolder = false;
   if (ending_ == Ending::none) {
-    ending_ = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Ending::finished : Ending::programFailed;
-    if (ending_ == Ending::finished) {
+    ending_ = Ending::programFailed;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
       const Collected collected =
           server_.context().records->Collect(folder_, server_.context().options.recordBytes);
       for (const std::string& name : collected.names) outcome_ += "; record " + name;
       if (!collected.problem.empty()) outcome_ += "; " + collected.problem;
-      recordKept_ = !collected.names.empty();
+      ending_ = collected.names.empty() ? Ending::endedWithoutRecord : Ending::finished;
       keepFolder = collected.failed;
     }
     closeTimer_.expires_after(kLastScreenTime);
@@ -325,7 +325,7 @@ void Session::CloseBrowser() {
     CutBrowser();
     return;
   }
-  const Farewell farewell = FarewellOf(ending_, recordKept_);
+  const Farewell farewell = FarewellOf(ending_);
   browser_.async_close(websocket::close_reason(farewell.code, farewell.text),
                        [self = shared_from_this()](beast::error_code error) {
                          if (error) self->CutBrowser();
@@ -348,8 +348,8 @@ void Session::MaybeFinish() {
   closeTimer_.cancel();
   const long seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - started_).count();
   const std::string dropped = dropped_ == 0 ? "" : "; " + std::to_string(dropped_) + " messages dropped";
-  std::fprintf(stderr, "qorvweb: session %d end: %s after %ld s%s%s\n", id_,
-               FarewellOf(ending_, recordKept_).logWords, seconds, outcome_.c_str(), dropped.c_str());
+  std::fprintf(stderr, "qorvweb: session %d end: %s after %ld s%s%s\n", id_, FarewellOf(ending_).logWords,
+               seconds, outcome_.c_str(), dropped.c_str());
   server_.SessionEnded(id_);
 }
 

@@ -28,7 +28,8 @@ class Server;
 
 enum class Ending {
   none,
-  finished,
+  finished,  // by itself, with a record kept
+  endedWithoutRecord,
   programFailed,
   visitorLeft,
   badInput,
@@ -87,7 +88,6 @@ class Session : public std::enable_shared_from_this<Session> {
   Ending ending_ = Ending::none;
   std::string outcome_;  // for the log: the program's status, the record's name
   std::size_t dropped_ = 0;
-  bool recordKept_ = false;
   bool reaped_ = true;
   bool browserDone_ = false;
   bool browserBroken_ = false;
