@@ -93,11 +93,11 @@ void ForEachPacket(std::span<const std::uint8_t> payload, Apply apply) {
 
 // One line-delta packet: the skip, then literal bytes or a run of one byte.
 [[gnu::always_inline]] inline bool DecodeLinePacket(Cursor& cursor, Pixels pixels, std::int64_t& position) {
-  std::uint8_t skip = 0;
-  std::uint8_t sizeByte = 0;
-  if (!TakeByte(cursor, skip) || !TakeByte(cursor, sizeByte)) return false;
-  position += skip;
-  const auto size = static_cast<std::int8_t>(sizeByte);
+  // The skip and the size under one bound check: the hottest test of a line-delta frame.
+  if (cursor.data.size() - cursor.at < 2) return false;
+  position += cursor.data[cursor.at];
+  const auto size = static_cast<std::int8_t>(cursor.data[cursor.at + 1]);
+  cursor.at += 2;
   if (size >= 0) {
     std::span<const std::uint8_t> literal;
     if (!TakeBytes(cursor, static_cast<std::size_t>(size), literal)) return false;
