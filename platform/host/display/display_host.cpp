@@ -78,11 +78,10 @@ void DisplayHost::AwaitInput(Nanoseconds maxWait) {
     if (also.fd < 0) maxWait = std::min(maxWait, kIdlePollWait);
   }
   if (session_) {
-    // A new size, or a terminal taken back after a stop, may have lost cells the picture
-    // believes drawn: a shrink and a grow back between two draws leave the same size.
     const bool resized = session_->Pump(machine_.keyboard, machine_.mouse, maxWait, also);
     const bool retaken = session_->terminal().TakeRetaken();
-    if ((resized || retaken) && display_.picture) display_.picture->Forget();
+    if (display_.picture && retaken) display_.picture->Forget();
+    if (display_.picture && resized) display_.picture->Redraw();
   } else {
     AwaitWindow(also.fd, maxWait);
   }

@@ -45,6 +45,10 @@ class TerminalPicture {
 
   // A picture is drawn that the terminal has not taken whole yet: the next Present sends more.
   bool HasUnsent() const { return !unsent_.empty(); }
+  // The terminal changed size: it may have lost cells the renderer believes drawn (a shrink
+  // and a grow back between two draws leave the size it knew), so the next Present draws the
+  // picture whole, on the picture's screen it is already on.
+  void Redraw() { ForgetDrawnPicture(display_.drawn); }
   // The terminal was given back and taken again (a stop and SIGCONT): the next Present enters
   // the picture's screen anew and draws it whole.
   void Forget() {
