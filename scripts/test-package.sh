@@ -75,8 +75,11 @@ session=qorv-package-test-$$
 echo "set -g remain-on-exit on" >"$work/tmux.conf"
 in_tmux() { tmux -L "$session" -f "$work/tmux.conf" "$@"; }
 shows() { in_tmux capture-pane -p -t "$session" | grep -q "$1"; }
-ended_with_status_0() { [ "$(in_tmux display-message -p -t "$session" '#{pane_dead} #{pane_dead_status}')" = "1 0" ]; }
-in_tmux new-session -d -s "$session" -x 80 -y 25 -c "$work/empty" "TERM=xterm-256color /usr/bin/qorvapp"
+# The status is written by the shell that started qorvapp: tmux may see the terminal close
+# before it reaps the program, and then never learns the status.
+ended_with_status_0() { [ "$(cat "$work/status" 2>/dev/null)" = 0 ]; }
+in_tmux new-session -d -s "$session" -x 80 -y 25 -c "$work/empty" \
+  "TERM=xterm-256color /usr/bin/qorvapp; echo \$? >'$work/status'"
 found=no
 if wait_until shows "ENTER"; then
   in_tmux send-keys -t "$session" Enter
