@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -339,7 +340,10 @@ TEST_F(QorvWebEndToEnd, BadInputEndsOnlyItsOwnSession) {
   ExpectNothingLeft();
 }
 
-TEST_F(QorvWebEndToEnd, TerminationEndsEverySessionAndExitsZero) {
+// A hang-up (the terminal it was started in closed) stops it as a termination does.
+class QorvWebStopSignals : public QorvWebEndToEnd, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QorvWebStopSignals, EndEverySessionAndExitZero) {
   std::filesystem::create_directories(folder_ + "/sessions/session-crash1");
   StartServer();
   EXPECT_TRUE(server_->WaitForLine("leftover session folder from an earlier run: " + folder_ +
@@ -357,7 +361,7 @@ TEST_F(QorvWebEndToEnd, TerminationEndsEverySessionAndExitsZero) {
   for (int i = 1; i <= 3; ++i) {
     programs.push_back(ProgramOf(*server_->WaitForLine("session " + std::to_string(i) + " start")));
   }
-  server_->Signal(SIGTERM);
+  server_->Signal(GetParam());
   ASSERT_TRUE(RunUntil([&] { return AllClosed(visitors); })) << server_->log();
   const std::optional<int> status = server_->WaitExit();
   ASSERT_TRUE(status) << server_->log();
@@ -367,6 +371,11 @@ TEST_F(QorvWebEndToEnd, TerminationEndsEverySessionAndExitsZero) {
   EXPECT_EQ(FilesIn(server_->records()), std::vector<std::string>());
   ExpectNothingLeft();
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, QorvWebStopSignals, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& signal) {
+                           return sigabbrev_np(signal.param);
+                         });
 
 }  // namespace
 }  // namespace web

@@ -128,7 +128,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 };
 
 Server::Server(asio::io_context& io, ServerContext context)
-    : context_(std::move(context)), acceptor_(io), signals_(io, SIGTERM, SIGINT) {}
+    : context_(std::move(context)), acceptor_(io), signals_(io, SIGTERM, SIGINT, SIGHUP) {}
 
 Server::~Server() = default;
 

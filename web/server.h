@@ -1,5 +1,6 @@
 // The server: one listening socket on one thread. A request gets a page file, a refusal, or a
-// WebSocket that becomes a session. SIGTERM and SIGINT end every session and then the server.
+// WebSocket that becomes a session. SIGTERM, SIGINT and SIGHUP (its terminal closed) end every
+// session and then the server.
 #pragma once
 
 #include <cstdint>
