@@ -340,6 +340,29 @@ TEST_F(QorvWebEndToEnd, BadInputEndsOnlyItsOwnSession) {
   ExpectNothingLeft();
 }
 
+// The records folder removed while the server runs: the finished record cannot be moved in
+// (even by root), so it stays in its session folder, and the log names both and says why.
+TEST_F(QorvWebEndToEnd, ARecordThatCannotBeMovedInStaysInItsFolderAndTheLogSaysWhere) {
+  StartServer();
+  std::filesystem::remove(server_->records());
+  const WorkedExample example = application::testing::WorkedExamples()[2];
+  auto visitor = NewVisitor(testing::FormCues(example));
+  ASSERT_TRUE(RunUntil([&] { return visitor->closed(); })) << visitor->error() << server_->log();
+  EXPECT_TRUE(visitor->allCuesDone()) << visitor->screen().Text();
+  const std::optional<std::string> end = server_->WaitForLine("session 1 end");
+  ASSERT_TRUE(end) << server_->log();
+  EXPECT_TRUE(end->starts_with("qorvweb: session 1 end: record not moved after ")) << *end;
+  const std::string kept = "; session folder kept: ";
+  ASSERT_NE(end->find(kept + server_->sessions() + "/session-"), std::string::npos) << *end;
+  EXPECT_NE(end->find("cannot move qorv.pgm into " + server_->records() + ": No such file or directory"),
+            std::string::npos)
+      << *end;
+  const std::string folder = end->substr(end->find(kept) + kept.size());
+  EXPECT_EQ(application::testing::ReadFile(folder + "/qorv.pgm"),
+            application::testing::RecordBytes(example.lines));
+  EXPECT_EQ(FilesIn(server_->sessions()), std::vector<std::string>{folder.substr(folder.rfind('/') + 1)});
+}
+
 // A hang-up (the terminal it was started in closed) stops it as a termination does.
 class QorvWebStopSignals : public QorvWebEndToEnd, public ::testing::WithParamInterface<int> {};
 

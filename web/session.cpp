@@ -38,6 +38,8 @@ Farewell FarewellOf(Ending ending) {
       return {websocket::close_code::normal, "Thank you: your answers have gone to the group.", "finished"};
     case Ending::endedWithoutRecord:
       return {websocket::close_code::normal, "The form has ended.", "ended without a record"};
+    case Ending::recordNotMoved:
+      return {websocket::close_code::normal, "The form has ended.", "record not moved"};
     case Ending::programFailed:
       return {websocket::close_code::internal_error, "The form stopped unexpectedly; nothing was sent.",
               "program failed"};
@@ -267,8 +269,10 @@ void Session::OnProgramEnded() {
           server_.context().records->Collect(folder_, server_.context().options.recordBytes);
       for (const std::string& name : collected.names) outcome_ += "; record " + name;
       if (!collected.problem.empty()) outcome_ += "; " + collected.problem;
-      ending_ = collected.names.empty() ? Ending::endedWithoutRecord : Ending::finished;
       keepFolder = collected.failed;
+      ending_ = !collected.names.empty() ? Ending::finished
+                : keepFolder             ? Ending::recordNotMoved
+                                         : Ending::endedWithoutRecord;
     }
     closeTimer_.expires_after(kLastScreenTime);
     closeTimer_.async_wait([self = shared_from_this()](beast::error_code error) {

@@ -30,6 +30,7 @@ enum class Ending {
   none,
   finished,  // by itself, with a record kept
   endedWithoutRecord,
+  recordNotMoved,  // a record was written but stays in the session folder, which is kept
   programFailed,
   visitorLeft,
   badInput,
