@@ -85,8 +85,7 @@ class FliviewEndToEnd : public testing::FliviewRun {
     return FindWindow(display_->name(), kTitle);
   }
 
-  // True once fliview has made the terminal raw. Its window can be on the screen before that,
-  // since the window is opened (and shown once to see that the server maps it) first.
+  // True once fliview has made the terminal raw, which it does before it opens its window.
   bool WaitForRawMode() {
     for (auto waited = 0ms; waited < kPatience && (terminal_->Modes().c_lflag & ICANON); waited += 20ms) {
       terminal_->Drain(20ms);
@@ -179,6 +178,12 @@ TEST_F(FliviewEndToEnd, WithoutADisplayServerThereIsNoVga) {
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(status->code, 0);
   EXPECT_TRUE(Shows("You don't have a vga/mcga display")) << terminal_->screen().Text();
+  // Written at the start, the reason would be under the first clear: it comes once the terminal
+  // is the user's again, on a line of its own.
+  EXPECT_TRUE(
+      Shows("Enter a filename to view:bars.fli\nYou don't have a vga/mcga display\nfliview: no display "
+            "for mode 13h: neither DISPLAY nor WAYLAND_DISPLAY is set"))
+      << terminal_->screen().Text();
 }
 
 TEST_F(FliviewEndToEnd, ClosingTheWindowEndsTheRunLikeCtrlC) {
@@ -219,7 +224,8 @@ std::string StaleDisplay() {
 
 // A display variable that no server answers counts for nothing: the terminal shows the picture
 // if it can (80x24 with 256 colours can), else there is no mode 13h and standard error says why
-// at the start. The test's own server runs meanwhile, so a fallback of SDL's would be seen.
+// once the terminal is given back. The test's own server runs meanwhile, so a fallback of SDL's would be
+// seen.
 TEST_F(FliviewEndToEnd, AStaleDisplayFallsBackToTheTerminalPictureThenToNone) {
   if (!display_) GTEST_SKIP() << "Xvfb is not installed";
   const std::string stale = StaleDisplay();
@@ -259,8 +265,7 @@ TEST_F(FliviewEndToEnd, AStaleDisplayFallsBackToTheTerminalPictureThenToNone) {
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(status->code, c.why.empty() ? 0 : 1) << Text();
     if (!c.why.empty()) {
-      EXPECT_EQ(terminal_->screen().RowText(1), c.why.substr(0, 80)) << Text();
-      EXPECT_TRUE(Shows("You don't have a vga/mcga display")) << Text();
+      EXPECT_TRUE(Shows("You don't have a vga/mcga display\n" + c.why.substr(0, 80))) << Text();
     }
     EXPECT_FALSE(FindWindow(display_->name(), kTitle).has_value()) << "a window on another server";
   }

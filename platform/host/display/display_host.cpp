@@ -24,15 +24,16 @@ void AwaitWindow(int fd, Nanoseconds maxWait) {
 
 }  // namespace
 
-// The window comes first, while the terminal is still as the user left it: what SDL and the
-// libraries it loads print at start reaches standard error with the terminal's own line ends.
+// The terminal comes first: from then on what SDL and the libraries it loads print on a standard
+// error that is the terminal, and the line below, wait until the terminal is given back, so the
+// first clear of the screen cannot wipe them.
 Displays OpenDisplays(Vga& vga, const char* programName) {
   Displays displays;
   GraphicsDisplay& graphics = displays.graphics;
-  std::string noWindow;
-  graphics.window = window::WindowDisplay::Open(programName, noWindow);
   std::string noTerminal;  // without one, keys come from the window alone
   displays.terminal = terminal::RawTerminal::Open(noTerminal);
+  std::string noWindow;
+  graphics.window = window::WindowDisplay::Open(programName, noWindow);
   std::string noPicture;
   if (!graphics.window) graphics.picture = picture::TerminalPicture::Open(displays.terminal.get(), noPicture);
   vga.SetGraphicsAvailable(graphics.window || graphics.picture);

@@ -4,9 +4,10 @@
 // redirection was), switches it to raw mode with ISIG off (Ctrl+C arrives as a key), routes
 // signals (termination, stops, resize, crashes), waits for input without using the processor,
 // and puts the terminal back at every end and at every stop: its termios, and the closing bytes
-// its view has set (mouse reporting off, cursor and colours as they were). A run ended by a
-// signal ends the process with that signal once the terminal is back. It knows nothing of what
-// is drawn.
+// its view has set (mouse reporting off, cursor and colours as they were), followed by what was
+// written meanwhile to standard error when that is the terminal (see signal_route.h). A run
+// ended by a signal ends the process with that signal once the terminal is back. It knows
+// nothing of what is drawn.
 #pragma once
 
 #include <termios.h>

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +11,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <utility>
+
+// The sanitizers' runtime, when the program is built with one: its end after a report skips
+// atexit.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 namespace platform::terminal {
 namespace {
@@ -28,6 +35,7 @@ struct Bytes {
 
 struct Route {
   std::atomic<bool> installed{false};
+  pid_t owner = -1;  // a child forked meanwhile (a renderer probe) inherits the handlers, not the terminal
   int ttyFd = -1;
   int wakeRead = -1;
   int wakeWrite = -1;
@@ -39,6 +47,12 @@ struct Route {
   std::atomic<bool> resized{false};
   std::atomic<int> stop{0};
   std::atomic<bool> continued{false};
+  // Standard error held while it is the terminal: the memory file it writes to, the terminal's
+  // own descriptor it had, and how much of the file has been written out.
+  int held = -1;
+  int heldFrom = -1;
+  std::atomic<off_t> heldOut{0};
+  bool exitHookSet = false;
   std::array<bool, NSIG> taken{};
   std::array<struct sigaction, NSIG> previous{};
   std::array<struct sigaction, NSIG> ours{};
@@ -78,19 +92,70 @@ void Unblock(int signal) {
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-// Puts the terminal back, then lets the signal do what it did before (a core dump, or a
-// sanitizer's report) by raising it again under the earlier handler.
-void Crash(int signal) {
+// The next piece of held standard error not yet written out; 0 at its end. Async-signal-safe.
+std::size_t ReadHeld(char* buffer, std::size_t size) {
+  if (route.held < 0) return 0;
+  const off_t from = route.heldOut.load();
+  if (lseek(route.held, from, SEEK_SET) != from) return 0;
+  const ssize_t got = read(route.held, buffer, size);
+  if (got <= 0) return 0;
+  route.heldOut.store(from + got);
+  return static_cast<std::size_t>(got);
+}
+
+// When standard error is the controlling terminal, it writes to a memory file from now on;
+// appending, so that writers never overwrite each other and the reading place is free.
+void HoldStandardError() {
+  if (route.ttyFd < 0 || tcgetsid(STDERR_FILENO) < 0) return;
+  const int held = memfd_create("held standard error", MFD_CLOEXEC);
+  if (held < 0) return;
+  const int from = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (from < 0 || fcntl(held, F_SETFL, O_APPEND) != 0 || dup2(held, STDERR_FILENO) < 0) {
+    if (from >= 0) close(from);
+    close(held);
+    return;
+  }
+  route.held = held;
+  route.heldFrom = from;
+  route.heldOut.store(0);
+}
+
+// Standard error is the terminal again, and what it held and was not written out follows.
+// Async-signal-safe; the descriptors stay open for the route's removal.
+void GiveBackStandardError() {
+  if (route.held < 0) return;
+  dup2(route.heldFrom, STDERR_FILENO);
+  char buffer[1024];
+  for (std::size_t got; (got = ReadHeld(buffer, sizeof buffer)) > 0;) WriteAll(STDERR_FILENO, buffer, got);
+}
+
+// What a crash, or an exit from inside (a library that gives up), does first: the terminal as
+// it should stay, its termios, and the messages held meanwhile, where the shell will see them.
+void PutBack() {
+  if (getpid() != route.owner) return;
   const Bytes& leaving = route.leaving[static_cast<std::size_t>(route.leavingSlot.load())];
   fcntl(route.ttyFd, F_SETFL, fcntl(route.ttyFd, F_GETFL) & ~O_NONBLOCK);
   WriteAll(route.ttyFd, leaving.data.data(), leaving.length);
   WriteAll(route.ttyFd, route.closing.data.data(), route.closing.length);
   tcsetattr(route.ttyFd, TCSANOW, &route.saved);
+  GiveBackStandardError();
+}
+
+// Puts the terminal back, then lets the signal do what it did before (a core dump, or a
+// sanitizer's report) by raising it again under the earlier handler.
+void Crash(int signal) {
+  PutBack();
   sigaction(signal, &route.previous[static_cast<std::size_t>(signal)], nullptr);
   raise(signal);
 }
 
 extern "C" void OnCrash(int signal) { Crash(signal); }
+
+// exit() from a library (Xlib's on a lost display), or a sanitizer's end after its report,
+// skips the terminal's own end.
+extern "C" void OnExitFromInside() {
+  if (route.installed.load()) PutBack();
+}
 
 // A breakpoint or a refused system call (si_code above 0: the kernel's own) is a crash; the
 // same signal sent by kill or raise asks the run to end.
@@ -149,6 +214,12 @@ void HandleEnd(int signal) {
   Take(signal, action);
 }
 
+void SetExitHooks() {
+  if (std::exchange(route.exitHookSet, true)) return;
+  atexit(OnExitFromInside);
+  if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(OnExitFromInside);
+}
+
 void Copy(Bytes& target, std::string_view bytes) {
   target.length = std::min(bytes.size(), target.data.size());
   std::copy_n(bytes.begin(), target.length, target.data.begin());
@@ -166,6 +237,7 @@ bool InstallSignalRoute(int ttyFd, const termios& saved, int& wakeReadFd, std::s
     error = std::string("cannot make a pipe: ") + std::strerror(errno);
     return false;
   }
+  route.owner = getpid();
   route.ttyFd = ttyFd;
   route.saved = saved;
   route.wakeRead = wakeReadFd = pipeFds[0];
@@ -186,6 +258,8 @@ bool InstallSignalRoute(int ttyFd, const termios& saved, int& wakeReadFd, std::s
   // DOS had neither signal: a write to a pipe without a reader fails (EPIPE), one past the file
   // size limit fails (EFBIG, "Disk full").
   for (int signal : kIgnoredSignals) Handle(signal, SIG_IGN, Restart::No);
+  HoldStandardError();
+  SetExitHooks();
   route.installed.store(true);
   return true;
 }
@@ -198,8 +272,20 @@ void RemoveSignalRoute() {
   }
   close(route.wakeRead);
   close(route.wakeWrite);
-  route.wakeRead = route.wakeWrite = route.ttyFd = -1;
+  GiveBackStandardError();
+  if (route.held >= 0) {
+    close(route.held);
+    close(route.heldFrom);
+  }
+  route.wakeRead = route.wakeWrite = route.ttyFd = route.held = route.heldFrom = -1;
   route.installed.store(false);
+}
+
+std::string TakeHeldStandardError() {
+  std::string held;
+  char buffer[4096];
+  for (std::size_t got; (got = ReadHeld(buffer, sizeof buffer)) > 0;) held.append(buffer, got);
+  return held;
 }
 
 void SetCrashClosing(std::string_view closing) { Copy(route.closing, closing); }

@@ -1,6 +1,7 @@
 // The way in for signals. A handler can reach no record that is passed around, so this one
 // piece keeps what the handlers need in a single process-wide record, filled before they are
-// installed: the terminal to put back after a crash and the pipe that wakes the wait for input.
+// installed: the terminal to put back after a crash, the standard error held meanwhile, and the
+// pipe that wakes the wait for input.
 #pragma once
 
 #include <termios.h>
@@ -41,6 +42,14 @@ struct PendingSignals {
   int stop = 0;  // the stop signal that came, or 0
   bool continued = false;
 };
+// Standard error while the route is installed: when it is the controlling terminal itself, what
+// the program and the libraries it loads write there (a raw terminal would show their bare line
+// feeds as a staircase, and the next redraw would cover them) is held in a memory file. It goes
+// to the terminal when the route is removed, and at a crash or an exit from inside a library;
+// the owner of the terminal takes it here at each stop and end, once the termios are back.
+// A process killed outright (SIGKILL) loses what was held.
+std::string TakeHeldStandardError();
+
 // What has come since the last call (the end request stays set once it came).
 PendingSignals TakePendingSignals();
 bool EndRequested();

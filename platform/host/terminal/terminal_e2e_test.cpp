@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "platform/host/terminal/colors.h"
 #include "platform/host/terminal/text_screen_view.h"
@@ -297,6 +298,39 @@ TEST(TerminalEndToEnd, ACrashRestoresTheTerminalAndStillDiesOfItsSignal) {
   EXPECT_TRUE(status->signaled);
   EXPECT_EQ(status->signal, SIGABRT);
   ExpectLeftFromOutside(*probe);
+}
+
+// A library's lines on standard error (the terminal) while it is raw wait until the terminal is
+// given back, then show below the screen with the terminal's own line ends: at the program's
+// end, a termination signal, a crash, an exit from inside the library, and a stop.
+TEST(TerminalEndToEnd, StandardErrorWrittenWhileRawShowsOnceTheTerminalIsBack) {
+  struct Case {
+    const char* name;
+    std::function<void(PtyTerminal&)> end;
+    bool stops = false;
+  };
+  const Case cases[] = {
+      {"own end", [](PtyTerminal& probe) { probe.Send("Q"); }},
+      {"SIGTERM", [](PtyTerminal& probe) { probe.Signal(SIGTERM); }},
+      {"crash", [](PtyTerminal& probe) { probe.Send("!"); }},
+      {"exit(3)", [](PtyTerminal& probe) { probe.Send("X"); }},
+      {"SIGTSTP", [](PtyTerminal& probe) { probe.Signal(SIGTSTP); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto probe = StartProbe(kTrueColor, {TERMINAL_PROBE}, c.stops);
+    ASSERT_NE(probe, nullptr);
+    probe->Send("E");
+    ASSERT_TRUE(probe->WaitFor([](const EmulatedTerminal& screen) {
+      return screen.bytes().find("1 last 1245") != std::string::npos;
+    }));
+    EXPECT_EQ(probe->screen().bytes().find("library:"), std::string::npos) << "not on the raw terminal";
+    c.end(*probe);
+    ASSERT_TRUE(c.stops ? probe->WaitStopped() : probe->WaitExit().has_value());
+    const std::string text = probe->screen().Text();
+    EXPECT_NE(text.find("library: first line\nlibrary: second line\n"), std::string::npos) << text;
+    EXPECT_TRUE(probe->Modes().c_lflag & ICANON);
+  }
 }
 
 // SIGSTOP cannot be caught: the terminal stays raw while the process is stopped, and the shell

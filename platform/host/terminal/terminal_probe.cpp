@@ -2,7 +2,8 @@
 // sixteen colours, blink, all 256 glyphs and the hardware cursor, and writes onto its screen the
 // key codes and mouse states it receives. Q ends it, ! aborts it (a crash), B beeps, Ins
 // switches the cursor between overwrite and insert shape, F floods the terminal with screens
-// for ever.
+// for ever. E writes two lines on standard error and X calls exit(3), as a library does that
+// complains, or gives up.
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -97,6 +98,9 @@ void HandleKey(Machine& machine, platform::Host& host, ProbeState& state, KeyCod
   if (key == platform::KeyForCharacter('!')) std::abort();
   if (key == platform::KeyForCharacter('Q')) platform::ExitProgram(0);
   if (key == platform::KeyForCharacter('F')) Flood(machine, host);
+  if (key == platform::KeyForCharacter('E'))
+    std::fputs("library: first line\nlibrary: second line\n", stderr);
+  if (key == platform::KeyForCharacter('X')) std::exit(3);
 }
 
 void TrackMouse(Machine& machine, ProbeState& state) {
@@ -131,7 +135,7 @@ constexpr entry::Program kProgram{
     .description =
         "A test program on the terminal host: shows the colours, blink, the 256 glyphs and the\n"
         "cursor, and the key codes and mouse states it receives. Q ends it, ! aborts it,\n"
-        "B beeps, Ins switches the cursor shape.\n",
+        "B beeps, Ins switches the cursor shape, E writes on standard error, X exits.\n",
 };
 
 }  // namespace
