@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # flidump's looping decode against the bar of a minimal decoder (fli_reference), ffmpeg and
-# Pillow: one paired hyperfine run per file, all four over the same passes so they see the same
-# machine state. Then the peak memory of each program (GNU time), fliview's under a virtual X
-# server and in a terminal with 256 colours.
+# Pillow: per file one paired hyperfine run against the reference and one against the other two,
+# each over the same passes so the programs see the same machine state. Then the peak memory of
+# each program (GNU time), fliview's under a virtual X server and in a terminal with 256 colours.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/bench/bin
@@ -10,36 +10,41 @@ out=build/bench/fli
 mkdir -p "$out"
 "$bin/fli_samples" "$out"
 
-# FILE:PASSES, the passes chosen so that flidump decodes for some 30 ms or more, well over its
-# start-up time of about 1.5 ms; the others decode as many frames.
+# FILE:SHORT:LONG passes. Against ffmpeg and Pillow, SHORT passes keep flidump decoding for
+# some 30 ms or more, well over its start-up of about 1.5 ms, while the others, far slower,
+# finish in reasonable time. Against the reference, LONG passes (a few hundred ms) leave
+# start-up under 1 % of the run, so the ratio is the decoders' own.
 files=()
 if [ -f ../shared/corpus/a.fli ]; then
-  files+=(../shared/corpus/a.fli:400)
+  files+=(../shared/corpus/a.fli:400:10000)
 else
   echo "fli.sh: no sample corpus at ../shared/corpus; a.fli skipped"
 fi
-files+=(kit/play.dat:200 kit/bars.fli:600 kit/plasma.fli:2000 "$out/brun.fli:100" "$out/copy.fli:300")
+files+=(kit/play.dat:200:2000 kit/bars.fli:600:6000 kit/plasma.fli:2000:100000 "$out/brun.fli:100:1000"
+  "$out/copy.fli:300:3000")
 
 for entry in "${files[@]}"; do
-  file=${entry%:*}
-  loops=${entry##*:}
+  IFS=: read -r file short long <<<"$entry"
   frames=$("$bin/flidump" "$file" | awk 'NR == 1 { print $2 }')
   # The bar must decode what flidump decodes, picture and colour map of every record.
   if ! cmp -s <("$bin/flidump" --raw "$file") <("$bin/fli_reference" --raw "$file"); then
     echo "fli.sh: $file: fli_reference decodes other pictures than flidump" >&2
     exit 1
   fi
-  json="$out/$(basename "$file").json"
-  hyperfine -N --warmup 2 --runs 10 --style none --export-json "$json" \
-    -n flidump "$bin/flidump --loops $loops $file" \
-    -n reference "$bin/fli_reference --loops $loops $file" \
-    -n ffmpeg "ffmpeg -v error -stream_loop $((loops - 1)) -i $file -f null -" \
-    -n pillow "/usr/bin/python3 bench/fli_pillow.py $loops $file" >/dev/null
-  /usr/bin/python3 bench/fli_summary.py "$json" "$file" "$loops" "$frames"
+  json="$out/$(basename "$file")"
+  hyperfine -N --warmup 2 --runs 10 --style none --export-json "$json.reference.json" \
+    -n flidump "$bin/flidump --loops $long $file" \
+    -n reference "$bin/fli_reference --loops $long $file" >/dev/null
+  /usr/bin/python3 bench/fli_summary.py "$json.reference.json" "$file" "$long" "$frames"
+  hyperfine -N --warmup 2 --runs 10 --style none --export-json "$json.others.json" \
+    -n flidump "$bin/flidump --loops $short $file" \
+    -n ffmpeg "ffmpeg -v error -stream_loop $((short - 1)) -i $file -f null -" \
+    -n pillow "/usr/bin/python3 bench/fli_pillow.py $short $file" >/dev/null
+  /usr/bin/python3 bench/fli_summary.py "$json.others.json" "$file" "$short" "$frames"
 done
 
 # Peak memory: the decoders over 100 passes of the first file; fliview playing it for 4 s.
-sample=${files[0]%:*}
+sample=${files[0]%%:*}
 echo "peak memory (maximum resident set size, GNU time), $(basename "$sample"):"
 peak() {
   local what=$1

@@ -40,54 +40,46 @@ bool TakeWord(Cursor& cursor, std::uint16_t& value) {
   return true;
 }
 
-// Pixel writes at a position that may lie outside the picture: only what falls inside lands.
+// Pixel writes at a position that may lie outside the picture: only what falls inside lands. A
+// run wholly before or after the picture has its begin at or past its end.
 [[gnu::always_inline]] inline void FillRun(Pixels pixels, std::int64_t position, std::size_t count,
                                            std::uint8_t value) {
-  const std::int64_t begin = std::clamp<std::int64_t>(position, 0, kPictureBytes);
-  const std::int64_t end = std::clamp<std::int64_t>(position + std::int64_t(count), 0, kPictureBytes);
+  const std::int64_t begin = std::max<std::int64_t>(position, 0);
+  const std::int64_t end = std::min<std::int64_t>(position + std::int64_t(count), kPictureBytes);
   if (begin < end) FillBytes(pixels.data() + begin, value, static_cast<std::size_t>(end - begin));
 }
 
 [[gnu::always_inline]] inline void CopyRun(Pixels pixels, std::int64_t position,
                                            std::span<const std::uint8_t> bytes) {
-  const std::int64_t begin = std::clamp<std::int64_t>(position, 0, kPictureBytes);
-  const std::int64_t end = std::clamp<std::int64_t>(position + std::int64_t(bytes.size()), 0, kPictureBytes);
+  const std::int64_t begin = std::max<std::int64_t>(position, 0);
+  const std::int64_t end = std::min<std::int64_t>(position + std::int64_t(bytes.size()), kPictureBytes);
   if (begin < end) {
     CopyBytes(pixels.data() + begin, bytes.data() + (begin - position),
               static_cast<std::size_t>(end - begin));
   }
 }
 
-// One colour packet: the skip and the count, 0 meaning 256.
-bool TakePacket(Cursor& cursor, std::size_t& skip, std::span<const std::uint8_t>& colors) {
-  std::uint8_t skipByte = 0;
-  std::uint8_t countByte = 0;
-  if (!TakeByte(cursor, skipByte) || !TakeByte(cursor, countByte)) return false;
-  skip = skipByte;
-  const std::size_t count = countByte == 0 ? 256 : countByte;
-  // A packet cut short keeps its whole colours and drops the rest of the chunk.
-  const std::size_t whole = std::min(count, (cursor.data.size() - cursor.at) / 3);
-  colors = cursor.data.subspan(cursor.at, whole * 3);
-  cursor.at += whole * 3;
-  return whole == count;
-}
-
-// Walks the colour packets, calling `apply(first index, colours)` for each packet's complete
-// colours, three bytes each.
+// Walks the colour packets, calling `apply(first index, colours, bytes)` for each packet's
+// complete colours, three bytes each: a packet's skip, then its count, 0 meaning 256. A packet
+// cut short keeps its whole colours and drops the rest of the chunk.
 template <class Apply>
-void ForEachPacket(std::span<const std::uint8_t> payload, Apply apply) {
-  Cursor cursor{payload};
-  std::uint16_t packets = 0;
-  if (!TakeWord(cursor, packets)) return;
+[[gnu::always_inline]] inline void ForEachPacket(std::span<const std::uint8_t> payload, Apply apply) {
+  if (payload.size() < 2) return;
+  const std::uint8_t* at = payload.data() + 2;
+  const std::uint8_t* const end = payload.data() + payload.size();
   std::size_t index = 0;
-  for (std::uint16_t p = 0; p < packets; ++p) {
-    std::size_t skip = 0;
-    std::span<const std::uint8_t> colors;
-    const bool whole = TakePacket(cursor, skip, colors);
-    index += skip;
-    apply(index, colors);
-    index += colors.size() / 3;
-    if (!whole) return;
+  for (std::size_t packets = Le16(payload, 0); packets > 0 && end - at >= 2; --packets) {
+    index += at[0];
+    const std::size_t count = at[1] == 0 ? 256 : at[1];
+    at += 2;
+    const auto left = static_cast<std::size_t>(end - at);
+    if (left < count * 3) {
+      apply(index, at, left - left % 3);
+      return;
+    }
+    apply(index, at, count * 3);
+    at += count * 3;
+    index += count;
   }
 }
 
@@ -186,8 +178,8 @@ bool NextChunk(ChunkWalk& walk, Chunk& chunk) {
   return true;
 }
 
-void DecodeFrame(Hardware& hardware, Screen& screen, const FrameHeader& header,
-                 std::span<const std::uint8_t> body, PaletteFlag paletteFlag) {
+void DecodeFrame(Hardware& hardware, Screen& screen, FrameHeader header, std::span<const std::uint8_t> body,
+                 PaletteFlag paletteFlag) {
   if (paletteFlag == PaletteFlag::Set) WaitRetrace(hardware);
   ChunkWalk walk{body, header.chunks};
   Chunk chunk;
@@ -196,15 +188,14 @@ void DecodeFrame(Hardware& hardware, Screen& screen, const FrameHeader& header,
 
 void SendColors(platform::Dac& dac, std::span<const std::uint8_t> payload) {
   // Only the low 8 bits of the index reach port 3C8h.
-  ForEachPacket(payload, [&dac](std::size_t index, std::span<const std::uint8_t> colors) {
-    dac.WriteColors(static_cast<std::uint8_t>(index), colors);
+  ForEachPacket(payload, [&dac](std::size_t index, const std::uint8_t* colors, std::size_t bytes) {
+    dac.WriteColors(static_cast<std::uint8_t>(index), {colors, bytes});
   });
 }
 
 void StoreColors(std::span<const std::uint8_t> payload, std::span<std::uint8_t, kColorMapBytes> colorMap) {
-  ForEachPacket(payload, [colorMap](std::size_t index, std::span<const std::uint8_t> colors) {
-    const std::size_t stored = std::min(colors.size(), kColorMapBytes - std::min(index * 3, kColorMapBytes));
-    if (stored > 0) CopyBytes(colorMap.data() + index * 3, colors.data(), stored);
+  ForEachPacket(payload, [colorMap](std::size_t index, const std::uint8_t* colors, std::size_t bytes) {
+    if (index < 256) CopyBytes(colorMap.data() + index * 3, colors, std::min(bytes, (256 - index) * 3));
   });
 }
 

@@ -63,8 +63,8 @@ struct ChunkWalk {
 // chunk. A chunk advances the walk by the low 16 bits of its size.
 bool NextChunk(ChunkWalk& walk, Chunk& chunk);
 
-void DecodeFrame(Hardware& hardware, Screen& screen, const FrameHeader& header,
-                 std::span<const std::uint8_t> body, PaletteFlag paletteFlag);
+void DecodeFrame(Hardware& hardware, Screen& screen, FrameHeader header, std::span<const std::uint8_t> body,
+                 PaletteFlag paletteFlag);
 void SendColors(platform::Dac& dac, std::span<const std::uint8_t> payload);
 void StoreColors(std::span<const std::uint8_t> payload, std::span<std::uint8_t, kColorMapBytes> colorMap);
 void DecodeLineDelta(std::span<const std::uint8_t> payload, Pixels pixels);

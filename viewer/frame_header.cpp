@@ -19,13 +19,4 @@ FliHeader ParseFliHeader(std::span<const std::uint8_t, kFliHeaderBytes> bytes) {
   return header;
 }
 
-FrameHeader ParseFrameHeader(std::span<const std::uint8_t, kFrameHeaderBytes> bytes) {
-  FrameHeader header;
-  header.size = Le32(bytes, 0);
-  header.magic = Le16(bytes, 4);
-  header.chunks = static_cast<std::int16_t>(Le16(bytes, 6));
-  std::copy_n(bytes.begin() + 8, header.reserved.size(), header.reserved.begin());
-  return header;
-}
-
 }  // namespace viewer

@@ -1,10 +1,13 @@
 // The two on-disk headers of an FLI file, parsed field by field from little-endian bytes.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+
+#include "viewer/little_endian.h"
 
 namespace viewer {
 
@@ -34,6 +37,14 @@ struct FrameHeader {
 static_assert(sizeof(FrameHeader) == kFrameHeaderBytes);
 
 FliHeader ParseFliHeader(std::span<const std::uint8_t, kFliHeaderBytes> bytes);
-FrameHeader ParseFrameHeader(std::span<const std::uint8_t, kFrameHeaderBytes> bytes);
+// Inline: it is read for every frame, and most frames are small.
+inline FrameHeader ParseFrameHeader(std::span<const std::uint8_t, kFrameHeaderBytes> bytes) {
+  FrameHeader header;
+  header.size = Le32(bytes, 0);
+  header.magic = Le16(bytes, 4);
+  header.chunks = static_cast<std::int16_t>(Le16(bytes, 6));
+  std::copy_n(bytes.begin() + 8, header.reserved.size(), header.reserved.begin());
+  return header;
+}
 
 }  // namespace viewer

@@ -5,20 +5,20 @@
 #include <new>
 
 namespace viewer {
-namespace {
 
 using platform::dos::DosError;
 
-FliStatus ReadBody(Hardware& hardware, FileHandle handle, const FrameHeader& header, std::int32_t bodySize,
-                   Screen& screen, PaletteFlag paletteFlag) {
-  // A body the file has already read ahead is decoded where it lies: no block, no copy.
-  const std::span<const std::uint8_t> inPlace =
-      hardware.files.ReadInPlace(handle, static_cast<std::size_t>(bodySize));
-  if (!inPlace.empty()) {
-    DecodeFrame(hardware, screen, header, inPlace, paletteFlag);
-    return FliOk;
-  }
-  Block block = AllocBlock(bodySize);
+// The record as a real-mode program read it: the header, then the body into a block of its own.
+FliStatus ReadFrameThroughBlock(Hardware& hardware, FileHandle handle, Screen& screen,
+                                PaletteFlag paletteFlag) {
+  std::array<std::uint8_t, kFrameHeaderBytes> bytes{};
+  if (ReadInPieces(hardware, handle, bytes) != std::int32_t{kFrameHeaderBytes}) return FliErrTruncated;
+  const FrameHeader header = ParseFrameHeader(bytes);
+  if (header.magic != kFrameMagic) return FliErrDamaged;
+  const std::int64_t bodySize = std::int64_t{header.size} - std::int64_t{kFrameHeaderBytes};
+  if (bodySize == 0) return FliOk;
+  if (bodySize < 0 || bodySize > kMaxBodyBytes) return FliErrNoMemory;
+  Block block = AllocBlock(static_cast<std::int32_t>(bodySize));
   if (!block) return FliErrNoMemory;
   const std::span<std::uint8_t> body(block.get(), static_cast<std::size_t>(bodySize));
   if (ReadInPieces(hardware, handle, body) != bodySize) {
@@ -29,22 +29,6 @@ FliStatus ReadBody(Hardware& hardware, FileHandle handle, const FrameHeader& hea
   FreeBlock(block);
   return FliOk;
 }
-
-// The 16 bytes of a frame header, read in place when the file has them read ahead; false when
-// the file holds fewer.
-bool ReadFrameHeader(Hardware& hardware, FileHandle handle, FrameHeader& header) {
-  const std::span<const std::uint8_t> inPlace = hardware.files.ReadInPlace(handle, kFrameHeaderBytes);
-  if (!inPlace.empty()) {
-    header = ParseFrameHeader(inPlace.first<kFrameHeaderBytes>());
-    return true;
-  }
-  std::array<std::uint8_t, kFrameHeaderBytes> bytes{};
-  if (ReadInPieces(hardware, handle, bytes) != std::int32_t{kFrameHeaderBytes}) return false;
-  header = ParseFrameHeader(bytes);
-  return true;
-}
-
-}  // namespace
 
 std::int16_t OpenAnimation(Hardware& hardware, const std::string& name, FliHeader& header) {
   const FileHandle handle = OpenReadOnly(hardware, name);
@@ -58,16 +42,6 @@ std::int16_t OpenAnimation(Hardware& hardware, const std::string& name, FliHeade
   }
   header = parsed;
   return static_cast<std::int16_t>(handle);
-}
-
-FliStatus ReadFrame(Hardware& hardware, FileHandle handle, Screen& screen, PaletteFlag paletteFlag) {
-  FrameHeader header;
-  if (!ReadFrameHeader(hardware, handle, header)) return FliErrTruncated;
-  if (header.magic != kFrameMagic) return FliErrDamaged;
-  const std::int64_t bodySize = std::int64_t{header.size} - std::int64_t{kFrameHeaderBytes};
-  if (bodySize == 0) return FliOk;
-  if (bodySize < 0 || bodySize > kMaxBodyBytes) return FliErrNoMemory;
-  return ReadBody(hardware, handle, header, static_cast<std::int32_t>(bodySize), screen, paletteFlag);
 }
 
 FliStatus ReadNextFrame(Engine& engine, FileHandle handle) {

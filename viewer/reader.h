@@ -1,7 +1,8 @@
 // The FLI file reader: opens a file and checks its header, reads one frame record at a time
-// into a block of its own and has it decoded, and offers the file positions that looping
-// playback needs. All file access goes through the DOS file services; bodies are read in
-// pieces of 49,152 bytes, as a real-mode program had to.
+// and has it decoded, and offers the file positions that looping playback needs. All file
+// access goes through the DOS file services. A record the file has read ahead whole is decoded
+// where it lies; any other is read as a real-mode program had to, its body into a block of its
+// own in pieces of 49,152 bytes.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,10 @@ inline constexpr std::size_t kReadPieceBytes = 49'152;
 // The handle (positive) with the file at its first frame record, or -3 or -5.
 std::int16_t OpenAnimation(Hardware& hardware, const std::string& name, FliHeader& header);
 // Reads and decodes the record at the current position: 0, -2, -6 or -8.
-FliStatus ReadFrame(Hardware& hardware, FileHandle handle, Screen& screen, PaletteFlag paletteFlag);
+inline FliStatus ReadFrame(Hardware& hardware, FileHandle handle, Screen& screen, PaletteFlag paletteFlag);
+// ReadFrame as a real-mode program read the record: the header, then the body into a block.
+FliStatus ReadFrameThroughBlock(Hardware& hardware, FileHandle handle, Screen& screen,
+                                PaletteFlag paletteFlag);
 // ReadFrame onto the display's screen with the palette flag set; the new picture is shown.
 FliStatus ReadNextFrame(Engine& engine, FileHandle handle);
 
@@ -48,5 +52,33 @@ using Block = std::unique_ptr<std::uint8_t[]>;
 // A block of `size` bytes, or none when it cannot be had.
 Block AllocBlock(std::int32_t size);
 void FreeBlock(Block& block);
+
+// ReadFrame is inline, with the in-place read it tries first: it runs for every frame, and a
+// frame of colours alone costs little more than the calls.
+
+// A sound record whose header and body the file has all read ahead: read where it lies, with
+// no block and no copy. False, and nothing read, for any other.
+inline bool ReadFrameInPlace(platform::dos::FileServices& files, FileHandle handle, FrameHeader& header,
+                             std::span<const std::uint8_t>& body) {
+  const std::span<const std::uint8_t> ahead = files.PeekAhead(handle);
+  if (ahead.size() < kFrameHeaderBytes) return false;
+  header = ParseFrameHeader(ahead.first<kFrameHeaderBytes>());
+  const std::size_t bodySize = header.size - kFrameHeaderBytes;
+  // A size below 16 wraps round to a body far too large.
+  if (header.magic != kFrameMagic || bodySize > kMaxBodyBytes || ahead.size() - kFrameHeaderBytes < bodySize)
+    return false;
+  body = files.ReadInPlace(handle, kFrameHeaderBytes + bodySize).subspan(kFrameHeaderBytes);
+  return true;
+}
+
+inline FliStatus ReadFrame(Hardware& hardware, FileHandle handle, Screen& screen, PaletteFlag paletteFlag) {
+  FrameHeader header;
+  std::span<const std::uint8_t> body;
+  if (!ReadFrameInPlace(hardware.files, handle, header, body)) {
+    return ReadFrameThroughBlock(hardware, handle, screen, paletteFlag);
+  }
+  if (!body.empty()) DecodeFrame(hardware, screen, header, body, paletteFlag);
+  return FliOk;
+}
 
 }  // namespace viewer

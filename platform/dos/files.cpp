@@ -15,7 +15,6 @@ namespace platform::dos {
 namespace {
 
 // Handles 0-4 belong to the standard devices; a program's own files get 5 and up, as on DOS.
-constexpr int kFirstFileHandle = 5;
 
 // Never wait for the other end of a FIFO, never make a terminal the controlling one.
 constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
@@ -190,24 +189,11 @@ DosError FileServices::Failed(DosError error, const char* operation, const std::
   return error;
 }
 
-FileServices::OpenFile* FileServices::FileOf(FileHandle handle) {
-  if (handle < kFirstFileHandle || handle >= kMaxHandles || files_[handle].fd < 0) return nullptr;
-  return &files_[handle];
-}
-
 TransferResult FileServices::Read(FileHandle handle, std::span<std::uint8_t> destination) {
   OpenFile* file = FileOf(handle);
   if (file == nullptr) return {0, DosError::InvalidHandle};
   if (file->capacity == 0) return ReadFully(file->fd, destination);
   return ReadAhead(*file, destination);
-}
-
-std::span<const std::uint8_t> FileServices::ReadInPlace(FileHandle handle, std::size_t count) {
-  OpenFile* file = FileOf(handle);
-  if (file == nullptr || count == 0 || file->end - file->at < count) return {};
-  const std::span<const std::uint8_t> bytes(file->ahead.get() + file->at, count);
-  file->at += count;
-  return bytes;
 }
 
 // What is read ahead first; a rest as large as the buffer goes straight into the destination,

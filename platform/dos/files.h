@@ -86,6 +86,9 @@ class FileServices {
   // A read of `count` bytes served where they lie in what the file has read ahead, valid until
   // the next call on the handle; empty, and the position kept, when they are not all there.
   std::span<const std::uint8_t> ReadInPlace(FileHandle handle, std::size_t count);
+  // What the file has read ahead from its position on, not yet read: ReadInPlace takes from
+  // it. Valid until the next call on the handle; empty when nothing is read ahead.
+  std::span<const std::uint8_t> PeekAhead(FileHandle handle);
   TransferResult Write(FileHandle handle, std::span<const std::uint8_t> source);
   SeekResult Seek(FileHandle handle, std::int64_t offset, SeekOrigin origin);
   DosError Truncate(FileHandle handle);  // the file cut to length 0 at its current position 0
@@ -95,6 +98,7 @@ class FileServices {
   const FileFailure& LastFailure() const { return lastFailure_; }
 
  private:
+  static constexpr int kFirstFileHandle = 5;  // 0-4 are DOS's standard handles
   static constexpr int kMaxHandles = 20;
   struct OpenFile {
     int fd = -1;
@@ -120,5 +124,25 @@ class FileServices {
   TransferResult ReadAhead(OpenFile& file, std::span<std::uint8_t> destination);
   SeekResult SeekAhead(OpenFile& file, std::int64_t offset, SeekOrigin origin);
 };
+
+// Inline, as a player asks for every frame's header and body this way.
+inline FileServices::OpenFile* FileServices::FileOf(FileHandle handle) {
+  if (handle < kFirstFileHandle || handle >= kMaxHandles || files_[handle].fd < 0) return nullptr;
+  return &files_[handle];
+}
+
+inline std::span<const std::uint8_t> FileServices::PeekAhead(FileHandle handle) {
+  OpenFile* file = FileOf(handle);
+  if (file == nullptr) return {};
+  return {file->ahead.get() + file->at, file->end - file->at};
+}
+
+inline std::span<const std::uint8_t> FileServices::ReadInPlace(FileHandle handle, std::size_t count) {
+  OpenFile* file = FileOf(handle);
+  if (file == nullptr || count == 0 || file->end - file->at < count) return {};
+  const std::span<const std::uint8_t> bytes(file->ahead.get() + file->at, count);
+  file->at += count;
+  return bytes;
+}
 
 }  // namespace platform::dos

@@ -356,13 +356,16 @@ TEST_F(FilesTest, ReadAheadKeepsEveryPositionAndResultOfThePlainFile) {
 }
 
 // What a read in place finds: the bytes where they lie once read ahead, nothing where they are
-// not all there, nothing for files that are not read ahead.
+// not all there, nothing for files that are not read ahead; and what a peek shows of them.
 TEST_F(FilesTest, ReadInPlaceServesOnlyWhatIsReadAhead) {
   FileServices services({}, 6);
   const FileHandle handle = services.OpenReadOnly(folder.PathOf("plain.txt")).handle;
   EXPECT_TRUE(services.ReadInPlace(handle, 1).empty()) << "nothing read ahead yet";
   std::uint8_t first[2];
   EXPECT_EQ(services.Read(handle, first).bytes, 2u) << "reads 0-5 ahead";
+  const std::span<const std::uint8_t> peeked = services.PeekAhead(handle);
+  EXPECT_EQ(std::string(peeked.begin(), peeked.end()), "2345") << "what is left of 0-5";
+  EXPECT_EQ(services.Seek(handle, 0, SeekOrigin::Current).position, 2) << "a peek reads nothing";
   const std::span<const std::uint8_t> middle = services.ReadInPlace(handle, 3);
   EXPECT_EQ(std::string(middle.begin(), middle.end()), "234");
   EXPECT_TRUE(services.ReadInPlace(handle, 2).empty()) << "only 5 is read ahead";
@@ -372,7 +375,9 @@ TEST_F(FilesTest, ReadInPlaceServesOnlyWhatIsReadAhead) {
 
   const FileHandle writing = services.OpenForWriting(folder.PathOf("plain.txt")).handle;
   EXPECT_TRUE(services.ReadInPlace(writing, 1).empty());
+  EXPECT_TRUE(services.PeekAhead(writing).empty());
   EXPECT_TRUE(services.ReadInPlace(19, 1).empty()) << "no such handle";
+  EXPECT_TRUE(services.PeekAhead(19).empty()) << "no such handle";
 }
 
 int OpenDescriptors() {
