@@ -1,6 +1,7 @@
-// The window host's cost of showing a changed picture: the DAC's colours applied to the
-// 64,000 pixels, the texture updated and scaled into the window, the window presented. Runs on
-// a virtual X server of its own.
+// The window host's cost of showing a changed picture: the changed part found, the DAC's
+// colours applied to it, scaled into the window and sent to the server; once for one changed
+// pixel and once for new colours, which draw the whole picture. Runs on a virtual X server of
+// its own.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -12,20 +13,20 @@ namespace {
 using platform::window::VirtualDisplay;
 using platform::window::WindowDisplay;
 
-void PresentChangedPicture(benchmark::State& state) {
+// The window of the bench with a picture of no two neighbours alike shown in it.
+std::unique_ptr<WindowDisplay> ShownWindow(benchmark::State& state, platform::Vga& vga) {
   static std::optional<VirtualDisplay> display = VirtualDisplay::Start();
   if (!display) {
     state.SkipWithError("Xvfb is not installed");
-    return;
+    return nullptr;
   }
   setenv("DISPLAY", display->name().c_str(), 1);
   std::string refusal;
   std::unique_ptr<WindowDisplay> window = WindowDisplay::Open("window bench", refusal);
   if (!window) {
     state.SkipWithError(refusal.c_str());
-    return;
+    return nullptr;
   }
-  platform::Vga vga;
   vga.SetGraphicsAvailable(true);
   vga.SetMode(platform::kGraphicsMode);
   auto& picture = vga.EditPicture();
@@ -33,6 +34,14 @@ void PresentChangedPicture(benchmark::State& state) {
   platform::Keyboard keyboard;
   window->Present(vga);
   window->PumpEvents(keyboard);
+  return window;
+}
+
+// One pixel changed, as a typed glyph or a small delta frame changes a little of the picture.
+void PresentChangedPicture(benchmark::State& state) {
+  platform::Vga vga;
+  std::unique_ptr<WindowDisplay> window = ShownWindow(state, vga);
+  if (!window) return;
   int frame = 0;
   for (auto _ : state) {
     vga.EditPicture()[(frame++ * 977) % platform::kPictureBytes] ^= 0x55;
@@ -41,7 +50,22 @@ void PresentChangedPicture(benchmark::State& state) {
   state.counters["draws"] = window->drawCount();
 }
 
+// A colour changed, so every pixel of the picture is drawn again, as in a frame with a palette.
+void PresentNewColours(benchmark::State& state) {
+  platform::Vga vga;
+  std::unique_ptr<WindowDisplay> window = ShownWindow(state, vga);
+  if (!window) return;
+  int frame = 0;
+  for (auto _ : state) {
+    vga.dac.WriteIndex(7);
+    vga.dac.WriteData(static_cast<std::uint8_t>(frame++ & 0x3F));  // red, a new level each time
+    window->Present(vga);
+  }
+  state.counters["draws"] = window->drawCount();
+}
+
 BENCHMARK(PresentChangedPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PresentNewColours)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

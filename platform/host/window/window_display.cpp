@@ -169,18 +169,31 @@ void RendererProbe::Release() {
   child_ = -1;
 }
 
-// The accelerated renderer on a real graphics processor; SDL's software renderer where OpenGL
-// would itself be drawn by the processor.
+// The accelerated renderer on a real graphics processor. Where OpenGL would itself be drawn by
+// the processor, the picture is drawn straight into the window's own image, which the server
+// then takes in the parts that changed; SDL's software renderer, which scales and sends the
+// whole window every time, only where that image is not of 4-byte pixels.
 struct Drawing {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
   bool software = false;
+  bool onSurface = false;
+  bool complete() const { return window != nullptr && (onSurface || texture != nullptr); }
 };
 Drawing CreateDrawing(const char* title, bool software) {
   Drawing drawing{.window = CreateWindow(title), .software = software};
-  if (drawing.window != nullptr) {
-    drawing.renderer =
-        SDL_CreateRenderer(drawing.window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+  if (drawing.window == nullptr) return drawing;
+  if (software) {
+    const SDL_Surface* surface = SDL_GetWindowSurface(drawing.window);
+    drawing.onSurface = surface != nullptr && surface->format->BytesPerPixel == 4;
+    if (drawing.onSurface) return drawing;
+  }
+  drawing.renderer =
+      SDL_CreateRenderer(drawing.window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+  if (drawing.renderer != nullptr) {
+    drawing.texture = SDL_CreateTexture(drawing.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight);
   }
   return drawing;
 }
@@ -232,12 +245,8 @@ std::unique_ptr<WindowDisplay> WindowDisplay::OpenOn(const char* driver, const c
   const bool software = DrawnByProcessor(probe ? probe->name() : GlRenderer());
   if (probe) probe->Release();
   const Drawing drawing = CreateDrawing(title, software);
-  SDL_Texture* texture = drawing.renderer != nullptr
-                             ? SDL_CreateTexture(drawing.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                 SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight)
-                             : nullptr;
-  if (texture == nullptr || !ShowAndAwaitMap(drawing.window, driver)) {
-    if (texture) SDL_DestroyTexture(texture);
+  if (!drawing.complete() || !ShowAndAwaitMap(drawing.window, driver)) {
+    if (drawing.texture) SDL_DestroyTexture(drawing.texture);
     if (drawing.renderer) SDL_DestroyRenderer(drawing.renderer);
     if (drawing.window) SDL_DestroyWindow(drawing.window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -245,15 +254,15 @@ std::unique_ptr<WindowDisplay> WindowDisplay::OpenOn(const char* driver, const c
   }
   SDL_SetWindowMinimumSize(drawing.window, kPictureWidth, kPictureHeight * 6 / 5);
   return std::unique_ptr<WindowDisplay>(
-      new WindowDisplay(drawing.window, drawing.renderer, texture, drawing.software));
+      new WindowDisplay(drawing.window, drawing.renderer, drawing.texture, drawing.software));
 }
 
 WindowDisplay::WindowDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, bool software)
     : window_(window), renderer_(renderer), texture_(texture), software_(software) {}
 
 WindowDisplay::~WindowDisplay() {
-  SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
 }
 
@@ -275,13 +284,65 @@ void WindowDisplay::Show(bool show) {
   }
 }
 
+// Only the part of the picture that changed is converted and sent, unless the window must be
+// drawn whole (shown again, exposed, resized).
 void WindowDisplay::Draw(const Vga& vga) {
+  const ArgbPalette colours = WidenDac(vga.dac.colors());
+  if (stale_) onScreen_.Forget();
+  const Rect changed = onScreen_.Show(vga.picture(), colours);
+  pictureVersion_ = vga.pictureVersion();
+  dacVersion_ = vga.dac.version();
+  if (changed.empty()) return;
+  if (!(renderer_ ? DrawWithRenderer(vga.picture(), colours, changed)
+                  : DrawOnSurface(vga.picture(), colours, changed))) {
+    onScreen_.Forget();
+    return;
+  }
+  stale_ = false;
+  ++drawCount_;
+}
+
+bool WindowDisplay::DrawOnSurface(const PictureBytes& picture, const ArgbPalette& colours,
+                                  const Rect& changed) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
+  const Rect area{0, 0, surface->w, surface->h};
+  const bool anew = stale_ || surface != surface_ || area != surfaceArea_;
+  if (anew) {
+    surface_ = surface;
+    surfaceArea_ = area;
+    scaling_ = Scaling(FitFourByThree(surface->w, surface->h));
+    if (SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) != 0) return false;
+  }
+  if (anew || colours != mappedColours_) {
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      surfaceColours_[i] = SDL_MapRGB(surface->format, static_cast<Uint8>(colours[i] >> 16),
+                                      static_cast<Uint8>(colours[i] >> 8), static_cast<Uint8>(colours[i]));
+    }
+    mappedColours_ = colours;
+  }
+  const Rect part = anew ? scaling_.target() : scaling_.Covering(changed);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  scaling_.Draw(
+      picture, surfaceColours_, part,
+      {static_cast<std::uint8_t*>(surface->pixels), static_cast<std::size_t>(surface->pitch) * surface->h},
+      surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (anew) return SDL_UpdateWindowSurface(window_) == 0;
+  const SDL_Rect rect{part.x, part.y, part.width, part.height};
+  return part.empty() || SDL_UpdateWindowSurfaceRects(window_, &rect, 1) == 0;
+}
+
+// The texture keeps what it held outside the rows written; the window is drawn whole, as a
+// renderer's back buffer holds nothing after a present.
+bool WindowDisplay::DrawWithRenderer(const PictureBytes& picture, const ArgbPalette& colours,
+                                     const Rect& changed) {
+  const SDL_Rect rows{0, changed.y, kPictureWidth, changed.height};
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  const std::span<std::uint8_t> destination(static_cast<std::uint8_t*>(pixels),
-                                            static_cast<std::size_t>(pitch) * kPictureHeight);
-  ConvertPicture(vga.picture(), WidenDac(vga.dac.colors()), destination, pitch);
+  if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) != 0) return false;
+  ConvertRows(picture, colours, changed.y, changed.height,
+              {static_cast<std::uint8_t*>(pixels), static_cast<std::size_t>(pitch) * changed.height}, pitch);
   SDL_UnlockTexture(texture_);
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -291,10 +352,7 @@ void WindowDisplay::Draw(const Vga& vga) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
-  pictureVersion_ = vga.pictureVersion();
-  dacVersion_ = vga.dac.version();
-  stale_ = false;
-  ++drawCount_;
+  return true;
 }
 
 bool WindowDisplay::EventsWaiting() {

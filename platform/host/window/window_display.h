@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/window/window_picture.h"
 #include "platform/text/keyboard.h"
 #include "platform/vga/vga.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_KeyboardEvent;
 
@@ -43,8 +45,8 @@ class WindowDisplay {
   int EventFd() const;
 
   bool shown() const { return shown_; }
-  // Whether the picture is drawn by SDL's software renderer (chosen over OpenGL that is itself
-  // drawn by the processor).
+  // Whether the picture is drawn by the processor (chosen over OpenGL that is itself drawn by
+  // the processor): into the window's own image, in the parts that changed.
   bool software() const { return software_; }
   // Pictures drawn so far; an unchanged picture is not drawn again.
   int drawCount() const { return drawCount_; }
@@ -54,14 +56,24 @@ class WindowDisplay {
   WindowDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, bool software);
   void Show(bool show);
   void Draw(const Vga& vga);
+  bool DrawOnSurface(const PictureBytes& picture, const ArgbPalette& colours, const Rect& changed);
+  bool DrawWithRenderer(const PictureBytes& picture, const ArgbPalette& colours, const Rect& changed);
   void TakeKeyDown(const SDL_KeyboardEvent& key, Keyboard& keyboard);
 
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
+  SDL_Renderer* renderer_;  // with texture_; both null when drawing into the window's surface
   SDL_Texture* texture_;
   bool software_;
   bool shown_ = true;
   bool stale_ = true;
+  ShownPicture onScreen_;
+  // The window's surface as last drawn, where the picture lies in it and the colours in its
+  // pixel format.
+  SDL_Surface* surface_ = nullptr;
+  Rect surfaceArea_;
+  Scaling scaling_{Rect{}};
+  ArgbPalette surfaceColours_{};
+  ArgbPalette mappedColours_{};
   std::uint64_t pictureVersion_ = 0;
   std::uint64_t dacVersion_ = 0;
   int drawCount_ = 0;

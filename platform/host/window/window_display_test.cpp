@@ -90,6 +90,17 @@ TEST_F(WindowDisplayTest, DrawsThePictureInTheDacColoursScaledToFourByThree) {
   // 200 rows fill the height, so the last row is 2.4 window pixels high at 480.
   EXPECT_EQ(shot->At(geometry->width / 2, geometry->height - 1), 0x555555u);
   EXPECT_EQ(shot->At(geometry->width / 2, geometry->height - 4), 0x0082FFu);
+  // A glyph's cell in colour 3, drawn alone: it shows, and the window around it stays.
+  for (int y = 8; y < 16; ++y) {
+    for (int x = 16; x < 24; ++x) vga_.EditPicture()[y * kPictureWidth + x] = 3;
+  }
+  window_->Present(vga_);
+  const std::optional<Screenshot> cell = Grab(name(), geometry->x, geometry->y, 640, 480);
+  ASSERT_TRUE(cell.has_value());
+  EXPECT_EQ(cell->At(16 * 2, 8 * 12 / 5), 0x555555u);
+  EXPECT_EQ(cell->At(24 * 2 - 1, 16 * 12 / 5 - 1), 0x555555u);
+  EXPECT_EQ(cell->At(24 * 2, 16 * 12 / 5 - 1), 0xFF0000u);
+  EXPECT_EQ(cell->At(16 * 2, 16 * 12 / 5 + 1), 0xFF0000u);
 }
 
 TEST_F(WindowDisplayTest, AResizedWindowKeepsTheShapeWithBlackBars) {
@@ -130,7 +141,10 @@ TEST_F(WindowDisplayTest, DrawsAgainOnlyWhenSomethingChanged) {
   vga_.dac.WriteData(1);
   window_->Present(vga_);
   EXPECT_EQ(window_->drawCount(), drawn + 1);
-  vga_.EditPicture();  // a writer took the picture
+  vga_.EditPicture();  // a writer took the picture and left it as it was
+  window_->Present(vga_);
+  EXPECT_EQ(window_->drawCount(), drawn + 1);
+  vga_.EditPicture()[100] = 7;
   window_->Present(vga_);
   EXPECT_EQ(window_->drawCount(), drawn + 2);
 }
