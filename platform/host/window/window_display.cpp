@@ -287,14 +287,14 @@ void WindowDisplay::Show(bool show) {
 // Only the part of the picture that changed is converted and sent, unless the window must be
 // drawn whole (shown again, exposed, resized).
 void WindowDisplay::Draw(const Vga& vga) {
-  const ArgbPalette colours = WidenDac(vga.dac.colors());
+  const ArgbPalette colors = WidenDac(vga.dac.colors());
   if (stale_) onScreen_.Forget();
-  const Rect changed = onScreen_.Show(vga.picture(), colours);
+  const Rect changed = onScreen_.Show(vga.picture(), colors);
   pictureVersion_ = vga.pictureVersion();
   dacVersion_ = vga.dac.version();
   if (changed.empty()) return;
-  if (!(renderer_ ? DrawWithRenderer(vga.picture(), colours, changed)
-                  : DrawOnSurface(vga.picture(), colours, changed))) {
+  if (!(renderer_ ? DrawWithRenderer(vga.picture(), colors, changed)
+                  : DrawOnSurface(vga.picture(), colors, changed))) {
     onScreen_.Forget();
     return;
   }
@@ -302,7 +302,7 @@ void WindowDisplay::Draw(const Vga& vga) {
   ++drawCount_;
 }
 
-bool WindowDisplay::DrawOnSurface(const PictureBytes& picture, const ArgbPalette& colours,
+bool WindowDisplay::DrawOnSurface(const PictureBytes& picture, const ArgbPalette& colors,
                                   const Rect& changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
@@ -314,17 +314,17 @@ bool WindowDisplay::DrawOnSurface(const PictureBytes& picture, const ArgbPalette
     scaling_ = Scaling(FitFourByThree(surface->w, surface->h));
     if (SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) != 0) return false;
   }
-  if (anew || colours != mappedColours_) {
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-      surfaceColours_[i] = SDL_MapRGB(surface->format, static_cast<Uint8>(colours[i] >> 16),
-                                      static_cast<Uint8>(colours[i] >> 8), static_cast<Uint8>(colours[i]));
+  if (anew || colors != mappedColors_) {
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+      surfaceColors_[i] = SDL_MapRGB(surface->format, static_cast<Uint8>(colors[i] >> 16),
+                                     static_cast<Uint8>(colors[i] >> 8), static_cast<Uint8>(colors[i]));
     }
-    mappedColours_ = colours;
+    mappedColors_ = colors;
   }
   const Rect part = anew ? scaling_.target() : scaling_.Covering(changed);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   scaling_.Draw(
-      picture, surfaceColours_, part,
+      picture, surfaceColors_, part,
       {static_cast<std::uint8_t*>(surface->pixels), static_cast<std::size_t>(surface->pitch) * surface->h},
       surface->pitch);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -335,13 +335,13 @@ bool WindowDisplay::DrawOnSurface(const PictureBytes& picture, const ArgbPalette
 
 // The texture keeps what it held outside the rows written; the window is drawn whole, as a
 // renderer's back buffer holds nothing after a present.
-bool WindowDisplay::DrawWithRenderer(const PictureBytes& picture, const ArgbPalette& colours,
+bool WindowDisplay::DrawWithRenderer(const PictureBytes& picture, const ArgbPalette& colors,
                                      const Rect& changed) {
   const SDL_Rect rows{0, changed.y, kPictureWidth, changed.height};
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) != 0) return false;
-  ConvertRows(picture, colours, changed.y, changed.height,
+  ConvertRows(picture, colors, changed.y, changed.height,
               {static_cast<std::uint8_t*>(pixels), static_cast<std::size_t>(pitch) * changed.height}, pitch);
   SDL_UnlockTexture(texture_);
   int width = 0, height = 0;

@@ -45,8 +45,9 @@ class WindowDisplay {
   int EventFd() const;
 
   bool shown() const { return shown_; }
-  // Whether the picture is drawn by the processor (chosen over OpenGL that is itself drawn by
-  // the processor): into the window's own image, in the parts that changed.
+  // Whether the picture is drawn by the processor, as chosen where OpenGL would itself be drawn
+  // by it: into the window's own image, or by SDL's software renderer where that image is not
+  // of 4-byte pixels.
   bool software() const { return software_; }
   // Pictures drawn so far; an unchanged picture is not drawn again.
   int drawCount() const { return drawCount_; }
@@ -56,8 +57,8 @@ class WindowDisplay {
   WindowDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, bool software);
   void Show(bool show);
   void Draw(const Vga& vga);
-  bool DrawOnSurface(const PictureBytes& picture, const ArgbPalette& colours, const Rect& changed);
-  bool DrawWithRenderer(const PictureBytes& picture, const ArgbPalette& colours, const Rect& changed);
+  bool DrawOnSurface(const PictureBytes& picture, const ArgbPalette& colors, const Rect& changed);
+  bool DrawWithRenderer(const PictureBytes& picture, const ArgbPalette& colors, const Rect& changed);
   void TakeKeyDown(const SDL_KeyboardEvent& key, Keyboard& keyboard);
 
   SDL_Window* window_;
@@ -72,8 +73,8 @@ class WindowDisplay {
   SDL_Surface* surface_ = nullptr;
   Rect surfaceArea_;
   Scaling scaling_{Rect{}};
-  ArgbPalette surfaceColours_{};
-  ArgbPalette mappedColours_{};
+  ArgbPalette surfaceColors_{};
+  ArgbPalette mappedColors_{};
   std::uint64_t pictureVersion_ = 0;
   std::uint64_t dacVersion_ = 0;
   int drawCount_ = 0;
