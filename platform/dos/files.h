@@ -131,17 +131,20 @@ inline FileServices::OpenFile* FileServices::FileOf(FileHandle handle) {
   return &files_[handle];
 }
 
+// The two reads in place ask only whether the handle is in range: the slot of a handle that is
+// not open for reading holds nothing read ahead.
 inline std::span<const std::uint8_t> FileServices::PeekAhead(FileHandle handle) {
-  OpenFile* file = FileOf(handle);
-  if (file == nullptr) return {};
-  return {file->ahead.get() + file->at, file->end - file->at};
+  if (handle < kFirstFileHandle || handle >= kMaxHandles) return {};
+  const OpenFile& file = files_[handle];
+  return {file.ahead.get() + file.at, file.end - file.at};
 }
 
 inline std::span<const std::uint8_t> FileServices::ReadInPlace(FileHandle handle, std::size_t count) {
-  OpenFile* file = FileOf(handle);
-  if (file == nullptr || count == 0 || file->end - file->at < count) return {};
-  const std::span<const std::uint8_t> bytes(file->ahead.get() + file->at, count);
-  file->at += count;
+  if (handle < kFirstFileHandle || handle >= kMaxHandles) return {};
+  OpenFile& file = files_[handle];
+  if (count == 0 || file.end - file.at < count) return {};
+  const std::span<const std::uint8_t> bytes(file.ahead.get() + file.at, count);
+  file.at += count;
   return bytes;
 }
 
