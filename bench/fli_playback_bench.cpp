@@ -166,7 +166,7 @@ int main() {
     window = WindowDisplay::Open("playback bench", refusal);
   }
   std::printf("playback at speed 5, %s\n",
-              window ? (window->software() ? "in a window (SDL's software renderer)" : "in a window (OpenGL)")
+              window ? (window->software() ? "in a window (drawn by the processor)" : "in a window (OpenGL)")
                      : ("without a window: " + refusal).c_str());
   const test_support::ScratchFolder scratch;
   bool ok = Measure("pixel frames", WriteAnimation(scratch.PathOf("pixels.fli")), window.get());
