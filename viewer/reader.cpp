@@ -14,10 +14,9 @@ FliStatus ReadFrameThroughBlock(Hardware& hardware, FileHandle handle, Screen& s
   std::array<std::uint8_t, kFrameHeaderBytes> bytes{};
   if (ReadInPieces(hardware, handle, bytes) != std::int32_t{kFrameHeaderBytes}) return FliErrTruncated;
   const FrameHeader header = ParseFrameHeader(bytes);
-  if (header.magic != kFrameMagic) return FliErrDamaged;
+  if (const FliStatus status = CheckFrameHeader(header); status != FliOk) return status;
   const std::int64_t bodySize = std::int64_t{header.size} - std::int64_t{kFrameHeaderBytes};
   if (bodySize == 0) return FliOk;
-  if (bodySize < 0 || bodySize > kMaxBodyBytes) return FliErrNoMemory;
   Block block = AllocBlock(static_cast<std::int32_t>(bodySize));
   if (!block) return FliErrNoMemory;
   const std::span<std::uint8_t> body(block.get(), static_cast<std::size_t>(bodySize));

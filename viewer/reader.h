@@ -56,6 +56,15 @@ void FreeBlock(Block& block);
 // ReadFrame is inline, with the in-place read it tries first: it runs for every frame, and a
 // frame of colours alone costs little more than the calls.
 
+// What a record's header says of the record: FliOk, or -6 for a wrong magic, or -2 for a body
+// that cannot be held in one block.
+inline FliStatus CheckFrameHeader(const FrameHeader& header) {
+  if (header.magic != kFrameMagic) return FliErrDamaged;
+  const std::int64_t bodySize = std::int64_t{header.size} - std::int64_t{kFrameHeaderBytes};
+  if (bodySize < 0 || bodySize > kMaxBodyBytes) return FliErrNoMemory;
+  return FliOk;
+}
+
 // A sound record whose header and body the file has all read ahead: read where it lies, with
 // no block and no copy. False, and nothing read, for any other.
 inline bool ReadFrameInPlace(platform::dos::FileServices& files, FileHandle handle, FrameHeader& header,
@@ -63,10 +72,9 @@ inline bool ReadFrameInPlace(platform::dos::FileServices& files, FileHandle hand
   const std::span<const std::uint8_t> ahead = files.PeekAhead(handle);
   if (ahead.size() < kFrameHeaderBytes) return false;
   header = ParseFrameHeader(ahead.first<kFrameHeaderBytes>());
+  if (CheckFrameHeader(header) != FliOk) return false;
   const std::size_t bodySize = header.size - kFrameHeaderBytes;
-  // A size below 16 wraps round to a body far too large.
-  if (header.magic != kFrameMagic || bodySize > kMaxBodyBytes || ahead.size() - kFrameHeaderBytes < bodySize)
-    return false;
+  if (ahead.size() - kFrameHeaderBytes < bodySize) return false;
   body = files.ReadInPlace(handle, kFrameHeaderBytes + bodySize).subspan(kFrameHeaderBytes);
   return true;
 }

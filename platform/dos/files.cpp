@@ -296,7 +296,7 @@ DosError FileServices::Close(FileHandle handle) {
 }
 
 std::string FileServices::FullPathOf(FileHandle handle) const {
-  if (handle < kFirstFileHandle || handle >= kMaxHandles || files_[handle].fd < 0) return {};
+  if (!InRange(handle) || files_[handle].fd < 0) return {};
   return FullPath(files_[handle].path);
 }
 

@@ -120,6 +120,7 @@ class FileServices {
   OpenResult Adopt(int fd, const std::string& path, const char* operation, std::size_t readAhead);
   DosError Failed(DosError error, const char* operation, const std::string& path, std::string reason);
   std::string PathToRead(const std::string& name) const;
+  static bool InRange(FileHandle handle) { return handle >= kFirstFileHandle && handle < kMaxHandles; }
   OpenFile* FileOf(FileHandle handle);
   TransferResult ReadAhead(OpenFile& file, std::span<std::uint8_t> destination);
   SeekResult SeekAhead(OpenFile& file, std::int64_t offset, SeekOrigin origin);
@@ -127,20 +128,20 @@ class FileServices {
 
 // Inline, as a player asks for every frame's header and body this way.
 inline FileServices::OpenFile* FileServices::FileOf(FileHandle handle) {
-  if (handle < kFirstFileHandle || handle >= kMaxHandles || files_[handle].fd < 0) return nullptr;
+  if (!InRange(handle) || files_[handle].fd < 0) return nullptr;
   return &files_[handle];
 }
 
 // The two reads in place ask only whether the handle is in range: the slot of a handle that is
 // not open for reading holds nothing read ahead.
 inline std::span<const std::uint8_t> FileServices::PeekAhead(FileHandle handle) {
-  if (handle < kFirstFileHandle || handle >= kMaxHandles) return {};
+  if (!InRange(handle)) return {};
   const OpenFile& file = files_[handle];
   return {file.ahead.get() + file.at, file.end - file.at};
 }
 
 inline std::span<const std::uint8_t> FileServices::ReadInPlace(FileHandle handle, std::size_t count) {
-  if (handle < kFirstFileHandle || handle >= kMaxHandles) return {};
+  if (!InRange(handle)) return {};
   OpenFile& file = files_[handle];
   if (count == 0 || file.end - file.at < count) return {};
   const std::span<const std::uint8_t> bytes(file.ahead.get() + file.at, count);
