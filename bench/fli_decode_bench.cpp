@@ -46,8 +46,7 @@ std::string GeneratedFile() {
 void DecodeLooping(benchmark::State& state, const std::string& path) {
   platform::Machine machine;
   platform::QuietHost host;
-  platform::dos::FileServices files;
-  viewer::Hardware hardware{.machine = machine, .host = host, .files = files};
+  viewer::Hardware hardware{.machine = machine, .host = host};
   std::array<std::uint8_t, viewer::kPictureBytes> picture{};
   viewer::ColorMap map{};
   viewer::Screen screen{.pixels = picture, .colorMap = map};

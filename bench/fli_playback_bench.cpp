@@ -129,8 +129,7 @@ bool Measure(const char* label, const std::string& path, WindowDisplay* window) 
   machine.vga.SetGraphicsAvailable(true);
   machine.vga.SetMode(platform::kGraphicsMode);
   PresentingHost host(machine.vga, window);
-  platform::dos::FileServices files;
-  viewer::Engine engine(machine, host, files);
+  viewer::Engine engine(machine, host);
   host.hardware = &engine.hardware;
   viewer::Hardware& hardware = engine.hardware;
   const double cpuBefore = CpuSeconds();

@@ -39,8 +39,7 @@ Frame Capture(const platform::Machine& machine) { return {machine.vga.picture(),
 Animation Decode(const std::string& path) {
   platform::Machine machine;
   platform::ScriptedHost host(machine);
-  platform::dos::FileServices files;
-  viewer::Engine engine(machine, host, files);
+  viewer::Engine engine(machine, host);
   machine.vga.SetGraphicsAvailable(true);
   machine.vga.SetMode(platform::kGraphicsMode);
   Animation animation;

@@ -70,11 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     machine.vga.SetGraphicsAvailable(true);
     machine.vga.SetMode(platform::kGraphicsMode);
     FuzzHost host;
-    platform::dos::FileServices files({}, readAhead);
-    viewer::Engine engine(machine, host, files);
+    viewer::Engine engine(machine, host, {}, readAhead);
     ReadEveryRecord(engine, name);
     Play(engine, name);
-    if (files.OpenCount() != 0) __builtin_trap();  // every way out closes the file
+    if (engine.hardware.files.OpenCount() != 0) __builtin_trap();  // every way out closes the file
   }
   return 0;
 }

@@ -37,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   machine.vga.SetGraphicsAvailable(true);
   if (data[0] & 1) machine.vga.SetMode(platform::kGraphicsMode);
   platform::ScriptedHost host(machine);
-  platform::dos::FileServices files;
-  viewer::Engine engine(machine, host, files);
+  viewer::Engine engine(machine, host);
   NullPorts ports(bytes);
   const bool redirected = (data[0] & 2) != 0;
   platform::display::TerminalConsole console(machine, host, ports);

@@ -135,11 +135,19 @@ template <class DecodePacket>
   return true;
 }
 
+// Inline in the chunk walk: a frame of colours alone costs little more than the moves.
+[[gnu::always_inline]] inline void StoreColorPackets(std::span<const std::uint8_t> payload,
+                                                     std::span<std::uint8_t, kColorMapBytes> colorMap) {
+  ForEachPacket(payload, [colorMap](std::size_t index, const std::uint8_t* colors, std::size_t bytes) {
+    if (index < 256) CopyBytes(colorMap.data() + index * 3, colors, std::min(bytes, (256 - index) * 3));
+  });
+}
+
 void ApplyChunk(Hardware& hardware, Screen& screen, const Chunk& chunk, PaletteFlag paletteFlag) {
   switch (chunk.type) {
     case kFliColor:
       if (paletteFlag == PaletteFlag::Set) SendColors(hardware.machine.vga.dac, chunk.payload);
-      StoreColors(chunk.payload, screen.colorMap);
+      StoreColorPackets(chunk.payload, screen.colorMap);
       return;
     case kFliLc: DecodeLineDelta(chunk.payload, screen.pixels); return;
     case kFliBlack: ZeroWords(screen.pixels, kPictureWords); return;
@@ -194,9 +202,7 @@ void SendColors(platform::Dac& dac, std::span<const std::uint8_t> payload) {
 }
 
 void StoreColors(std::span<const std::uint8_t> payload, std::span<std::uint8_t, kColorMapBytes> colorMap) {
-  ForEachPacket(payload, [colorMap](std::size_t index, const std::uint8_t* colors, std::size_t bytes) {
-    if (index < 256) CopyBytes(colorMap.data() + index * 3, colors, std::min(bytes, (256 - index) * 3));
-  });
+  StoreColorPackets(payload, colorMap);
 }
 
 void DecodeLineDelta(std::span<const std::uint8_t> payload, Pixels pixels) {

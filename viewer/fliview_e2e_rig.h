@@ -28,8 +28,7 @@ inline VgaPicture IntroLastFrame(const std::string& path) {
   machine.vga.SetGraphicsAvailable(true);
   machine.vga.SetMode(platform::kGraphicsMode);
   platform::ScriptedHost host(machine);
-  platform::dos::FileServices files;
-  Engine engine(machine, host, files);
+  Engine engine(machine, host);
   EXPECT_EQ(PlayOnce(engine, path), FliOk);
   return {machine.vga.picture(), machine.vga.dac.colors()};
 }

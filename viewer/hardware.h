@@ -23,7 +23,9 @@ namespace viewer {
 struct Hardware {
   platform::Machine& machine;
   platform::Host& host;
-  platform::dos::FileServices& files;
+  // Owned here, as only the viewer's program opens files: a frame's read then reaches its file
+  // in one step from this record, not two.
+  platform::dos::FileServices files{};
   platform::IntervalTimer timer{host.clock()};
   // Host monotonic time at which the frame playback waits for is due, while it waits.
   std::optional<platform::Nanoseconds> wakeDeadline{};

@@ -22,8 +22,7 @@ struct Rig {
       : host(machine, platform::SimulatedClock(timeOfDay)) {}
   platform::Machine machine;
   platform::ScriptedHost host;
-  platform::dos::FileServices files;
-  Hardware hardware{.machine = machine, .host = host, .files = files};
+  Hardware hardware{.machine = machine, .host = host};
   Nanoseconds Now() const { return host.clock().Monotonic(); }
 };
 

@@ -7,12 +7,16 @@
 
 namespace viewer {
 
+// Through one pointer to the field, so that the compiler sees adjacent bytes and makes one load.
 inline std::uint16_t Le16(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+  const std::uint8_t* field = bytes.subspan(at, 2).data();
+  return static_cast<std::uint16_t>(field[0] | field[1] << 8);
 }
 
 inline std::uint32_t Le32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return std::uint32_t{Le16(bytes, at)} | std::uint32_t{Le16(bytes, at + 2)} << 16;
+  const std::uint8_t* field = bytes.subspan(at, 4).data();
+  return std::uint32_t{field[0]} | std::uint32_t{field[1]} << 8 | std::uint32_t{field[2]} << 16 |
+         std::uint32_t{field[3]} << 24;
 }
 
 }  // namespace viewer

@@ -7,7 +7,6 @@
 #include "entry/command_line.h"
 #include "platform/dos/command_interpreter.h"
 #include "platform/dos/dos_names.h"
-#include "platform/dos/files.h"
 #include "platform/dos/standard_io.h"
 #include "platform/dos/standard_streams.h"
 #include "platform/host/display/display_host.h"
@@ -48,8 +47,7 @@ int main(int argc, char** argv) {
   platform::display::Displays displays = platform::display::OpenDisplays(machine.vga, "fliview");
   platform::display::DisplayHost host(machine, std::move(displays.terminal), std::move(displays.graphics));
   // The intro comes from the current folder, else from the installed kit.
-  platform::dos::FileServices files(QORV_KIT_FOLDER);
-  viewer::Engine engine(machine, host, files);
+  viewer::Engine engine(machine, host, QORV_KIT_FOLDER);
   platform::display::TerminalConsole console(machine, host, host);
   platform::dos::ProcessRedirection redirection;
   platform::dos::StandardIo io(machine, host, console, redirection, platform::dos::DetectStandardStreams(),

@@ -95,8 +95,8 @@ TEST(ReadFrame, GivesEachStatusWhereTheRecordCallsForIt) {
   for (const std::size_t readAhead : {platform::dos::FileServices::kReadAheadBytes, std::size_t{1'024}}) {
     for (const Case& c : cases) {
       EngineRig rig;
-      platform::dos::FileServices files({}, readAhead);
-      Hardware hardware{.machine = rig.machine, .host = rig.host, .files = files};
+      Hardware hardware{
+          .machine = rig.machine, .host = rig.host, .files = platform::dos::FileServices({}, readAhead)};
       const std::string what = std::string(c.what) + ", read-ahead " + std::to_string(readAhead);
       FliHeader header;
       const std::int16_t handle =
@@ -109,7 +109,7 @@ TEST(ReadFrame, GivesEachStatusWhereTheRecordCallsForIt) {
       if (c.status == FliOk) {
         EXPECT_EQ(TellFile(hardware, handle), std::int32_t(128 + c.records.size())) << what;
       }
-      EXPECT_EQ(files.OpenCount(), 1) << "the reader leaves the handle open: " << what;
+      EXPECT_EQ(hardware.files.OpenCount(), 1) << "the reader leaves the handle open: " << what;
     }
   }
 }

@@ -85,8 +85,7 @@ class ViewerFlowTest : public ::testing::Test {
   std::vector<Image> intro_ = Frames(3, 1);
   platform::Machine machine_;
   platform::ScriptedHost host_{machine_};
-  platform::dos::FileServices files_;
-  Engine engine_{machine_, host_, files_};
+  Engine engine_{machine_, host_};
   ViewerIo viewerIo_{machine_, host_, {}};
   StringPorts& ports_ = viewerIo_.ports;
   ViewerState state_{engine_, viewerIo_.io, {}};
@@ -257,8 +256,7 @@ TEST(ReadName, WholeLinesUpTo255BytesAndTheEndOfInput) {
   for (const LineCase& c : cases) {
     platform::Machine machine;
     platform::ScriptedHost host(machine);
-    platform::dos::FileServices files;
-    Engine engine(machine, host, files);
+    Engine engine(machine, host);
     ViewerIo viewerIo(machine, host, {.inputRedirected = true});
     viewerIo.ports.input = c.input;
     ViewerState state{engine, viewerIo.io, {}};

@@ -35,10 +35,9 @@ struct Options {
 
 // The tool's own picture and colour map, both starting as zeros.
 struct Dump {
-  Dump() : hardware{.machine = machine, .host = host, .files = files} {}
+  Dump() : hardware{.machine = machine, .host = host} {}
   platform::Machine machine;
   platform::QuietHost host;
-  platform::dos::FileServices files;
   viewer::Hardware hardware;
   std::array<std::uint8_t, viewer::kPictureBytes> picture{};
   viewer::ColorMap colorMap{};
@@ -145,11 +144,15 @@ std::pair<int, FliStatus> Loops(Dump& dump, long loops, std::ostream& out) {
   FliStatus status = ReadRecord(dump);
   if (status != viewer::FliOk) return {1, status};
   ++frames;
-  const std::int32_t second = viewer::TellFile(dump.hardware, dump.handle);
+  // Held in locals, as a player holds them: fields of the record are read again after every
+  // frame's stores, which may be anywhere as far as the compiler knows.
+  const viewer::FileHandle handle = dump.handle;
+  const int records = dump.header.frameCount + 1;
+  const std::int32_t second = viewer::TellFile(dump.hardware, handle);
   for (long pass = 0; pass < loops; ++pass) {
-    viewer::SeekFile(dump.hardware, dump.handle, second, viewer::SeekMethod::FromStart);
-    for (int record = 2; record <= dump.header.frameCount + 1; ++record, ++frames) {
-      status = ReadRecord(dump);
+    viewer::SeekFile(dump.hardware, handle, second, viewer::SeekMethod::FromStart);
+    for (int record = 2; record <= records; ++record, ++frames) {
+      status = viewer::ReadFrame(dump.hardware, handle, dump.screen, viewer::PaletteFlag::Clear);
       if (status != viewer::FliOk) return {record, status};
     }
   }
