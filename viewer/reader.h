@@ -73,9 +73,9 @@ inline bool ReadFrameInPlace(platform::dos::FileServices& files, FileHandle hand
   if (ahead.size() < kFrameHeaderBytes) return false;
   header = ParseFrameHeader(ahead.first<kFrameHeaderBytes>());
   if (CheckFrameHeader(header) != FliOk) return false;
-  const std::size_t bodySize = header.size - kFrameHeaderBytes;
-  if (ahead.size() - kFrameHeaderBytes < bodySize) return false;
-  body = files.ReadInPlace(handle, kFrameHeaderBytes + bodySize).subspan(kFrameHeaderBytes);
+  const std::span<const std::uint8_t> record = files.ReadInPlace(handle, header.size);
+  if (record.empty()) return false;  // not all read ahead
+  body = record.subspan(kFrameHeaderBytes);
   return true;
 }
 
