@@ -53,8 +53,9 @@ using Block = std::unique_ptr<std::uint8_t[]>;
 Block AllocBlock(std::int32_t size);
 void FreeBlock(Block& block);
 
-// ReadFrame is inline, with the in-place read it tries first: it runs for every frame, and a
-// frame of colours alone costs little more than the calls.
+// ReadFrame is inline, forced so, with the in-place read it tries first: it runs for every
+// frame, a frame of colours alone costs little more than the calls, and a player's loop then
+// holds the handle and the file services' place in registers.
 
 // What a record's header says of the record: FliOk, or -6 for a wrong magic, or -2 for a body
 // that cannot be held in one block.
@@ -73,13 +74,14 @@ inline bool ReadFrameInPlace(platform::dos::FileServices& files, FileHandle hand
   if (ahead.size() < kFrameHeaderBytes) return false;
   header = ParseFrameHeader(ahead.first<kFrameHeaderBytes>());
   if (CheckFrameHeader(header) != FliOk) return false;
-  const std::span<const std::uint8_t> record = files.ReadInPlace(handle, header.size);
-  if (record.empty()) return false;  // not all read ahead
-  body = record.subspan(kFrameHeaderBytes);
+  const std::size_t bodySize = header.size - kFrameHeaderBytes;
+  if (ahead.size() - kFrameHeaderBytes < bodySize) return false;
+  body = files.ReadInPlace(handle, kFrameHeaderBytes + bodySize).subspan(kFrameHeaderBytes);
   return true;
 }
 
-inline FliStatus ReadFrame(Hardware& hardware, FileHandle handle, Screen& screen, PaletteFlag paletteFlag) {
+[[gnu::always_inline]] inline FliStatus ReadFrame(Hardware& hardware, FileHandle handle, Screen& screen,
+                                                  PaletteFlag paletteFlag) {
   FrameHeader header;
   std::span<const std::uint8_t> body;
   if (!ReadFrameInPlace(hardware.files, handle, header, body)) {
