@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # flidump's looping decode against the bar of a minimal decoder (fli_reference), ffmpeg and
-# Pillow: per file one paired hyperfine run against the reference and one against the other two,
-# each over the same passes so the programs see the same machine state. Then the peak memory of
+# Pillow: per file a paired run against the reference and one against the other two, each over
+# the same passes so the programs see the same machine state. Against the reference the runs
+# alternate, one of each program a round, turn about which goes first: on a machine whose speed
+# drifts, ten runs of one program and then ten of the other would compare different machines. Then the peak memory of
 # each program (GNU time), fliview's under a virtual X server and in a terminal with 256 colours.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,15 +34,21 @@ for entry in "${files[@]}"; do
     exit 1
   fi
   json="$out/$(basename "$file")"
-  hyperfine -N --warmup 2 --runs 10 --style none --export-json "$json.reference.json" \
-    -n flidump "$bin/flidump --loops $long $file" \
-    -n reference "$bin/fli_reference --loops $long $file" >/dev/null
-  /usr/bin/python3 bench/fli_summary.py "$json.reference.json" "$file" "$long" "$frames"
+  commands=(-n flidump "$bin/flidump --loops $long $file" -n reference "$bin/fli_reference --loops $long $file")
+  hyperfine -N --warmup 2 --runs 1 --style none "${commands[@]}" >/dev/null
+  rounds=()
+  for round in $(seq 10); do
+    order=("${commands[@]}")
+    ((round % 2 == 0)) && order=("${commands[@]:3:3}" "${commands[@]:0:3}")
+    hyperfine -N --runs 1 --style none --export-json "$json.reference.$round.json" "${order[@]}" >/dev/null
+    rounds+=("$json.reference.$round.json")
+  done
+  /usr/bin/python3 bench/fli_summary.py "$file" "$long" "$frames" "${rounds[@]}"
   hyperfine -N --warmup 2 --runs 10 --style none --export-json "$json.others.json" \
     -n flidump "$bin/flidump --loops $short $file" \
     -n ffmpeg "ffmpeg -v error -stream_loop $((short - 1)) -i $file -f null -" \
     -n pillow "/usr/bin/python3 bench/fli_pillow.py $short $file" >/dev/null
-  /usr/bin/python3 bench/fli_summary.py "$json.others.json" "$file" "$short" "$frames"
+  /usr/bin/python3 bench/fli_summary.py "$file" "$short" "$frames" "$json.others.json"
 done
 
 # Peak memory: the decoders over 100 passes of the first file; fliview playing it for 4 s.

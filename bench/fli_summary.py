@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Summarises one paired hyperfine run of fli.sh: each program's wall time (min / median / max),
-its frames a second at the median, and flidump's speed against each of the others, with the
-figures flidump must reach. Usage: fli_summary.py JSON FILE LOOPS FRAMES"""
+"""Summarises one paired run of fli.sh, from one or more hyperfine exports (rounds of it): each
+program's wall time over all of them (min / median / max), its frames a second at the median,
+and flidump's speed against each of the others, with the figures flidump must reach.
+Usage: fli_summary.py FILE LOOPS FRAMES JSON..."""
 import json
 import statistics
 import sys
@@ -25,22 +26,20 @@ FIGURES = {
 
 
 def main():
-    path, file, loops, frames = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+    file, loops, frames, paths = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:]
     name = file.rsplit("/", 1)[-1]
-    with open(path) as source:
-        results = json.load(source)["results"]
-    rates = {}
-    print(f"{name}: {frames} frames, {loops} passes, {len(results[0]['times'])} runs")
+    times = {}  # each program's run times over all rounds, flidump first
+    for path in paths:
+        with open(path) as source:
+            for result in sorted(json.load(source)["results"], key=lambda r: r["command"] != "flidump"):
+                times.setdefault(result["command"], []).extend(result["times"])
+    rates = {program: FRAMES[program](loops, frames) / statistics.median(runs) for program, runs in times.items()}
+    print(f"{name}: {frames} frames, {loops} passes, {len(times['flidump'])} runs")
     print(f"  {'program':10} {'min ms':>9} {'median ms':>10} {'max ms':>9} {'frames/s':>12} {'flidump is':>11}")
-    for result in results:
-        program, times = result["command"], result["times"]
-        median = statistics.median(times)
-        rates[program] = FRAMES[program](loops, frames) / median
-    for result in results:
-        program, times = result["command"], result["times"]
+    for program, runs in times.items():
         ratio = rates["flidump"] / rates[program]
-        print(f"  {program:10} {min(times) * 1e3:9.2f} {statistics.median(times) * 1e3:10.2f} "
-              f"{max(times) * 1e3:9.2f} {rates[program]:12.0f} {ratio:10.2f}x")
+        print(f"  {program:10} {min(runs) * 1e3:9.2f} {statistics.median(runs) * 1e3:10.2f} "
+              f"{max(runs) * 1e3:9.2f} {rates[program]:12.0f} {ratio:10.2f}x")
     for program, (least, applies) in FIGURES.items():
         if program in rates and applies(name):
             ratio = rates["flidump"] / rates[program]
