@@ -21,6 +21,12 @@ struct DacColor {
   friend bool operator==(const DacColor&, const DacColor&) = default;
 };
 
+// A 6-bit DAC level on an 8-bit scale: the top bits repeated below, so 63 is full 255.
+constexpr std::uint8_t WidenDacLevel(std::uint8_t level) {
+  const auto six = static_cast<unsigned>(level & 0x3F);
+  return static_cast<std::uint8_t>(six << 2 | six >> 4);
+}
+
 class Dac {
  public:
   void WriteIndex(std::uint8_t index);  // port 3C8h

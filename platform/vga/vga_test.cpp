@@ -49,6 +49,12 @@ TEST(Dac, WriteColorsLeavesWhatTheSameIndexAndDataWritesLeave) {
   }
 }
 
+TEST(Dac, SixBitLevelsWidenToEightWithTheTopBitsRepeated) {
+  const std::pair<std::uint8_t, std::uint8_t> cases[] = {{0, 0},    {1, 4},    {16, 65},
+                                                         {32, 130}, {42, 170}, {63, 255}};
+  for (const auto& [six, eight] : cases) EXPECT_EQ(WidenDacLevel(six), eight) << int{six};
+}
+
 TEST(Vga, GraphicsModeTakesOnlyWhereTheHostCanShowIt) {
   Vga vga;
   vga.SetMode(kGraphicsMode);

@@ -6,11 +6,6 @@
 namespace platform::window {
 namespace {
 
-std::uint32_t Widen(std::uint8_t level) {
-  const auto six = static_cast<std::uint32_t>(level & 0x3F);
-  return (six << 2) | (six >> 4);
-}
-
 // The source pixel at each of `target` pixels: SDL's stretch steps by source/target in 16.16
 // fixed point and takes the pixel under the middle of each step.
 std::vector<std::uint16_t> NearestSteps(int source, int target) {
@@ -55,8 +50,10 @@ Rect Differences(const PictureBytes& before, const PictureBytes& after) {
 ArgbPalette WidenDac(const std::array<DacColor, 256>& colors) {
   ArgbPalette palette{};
   for (std::size_t i = 0; i < colors.size(); ++i) {
-    palette[i] =
-        0xFF000000u | Widen(colors[i].red) << 16 | Widen(colors[i].green) << 8 | Widen(colors[i].blue);
+    const std::uint32_t red = WidenDacLevel(colors[i].red);
+    const std::uint32_t green = WidenDacLevel(colors[i].green);
+    const std::uint32_t blue = WidenDacLevel(colors[i].blue);
+    palette[i] = 0xFF000000u | red << 16 | green << 8 | blue;
   }
   return palette;
 }
