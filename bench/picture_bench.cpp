@@ -9,21 +9,21 @@
 #include <vector>
 
 #include "platform/host/scripted/scripted_host.h"
-#include "platform/host/terminal/picture_renderer.h"
+#include "platform/host/terminal/picture/picture_renderer.h"
 #include "viewer/engine.h"
 #include "viewer/reader.h"
 
 namespace {
 
-using platform::picture::ColorDepth;
-using platform::picture::DrawnPicture;
-using platform::picture::TerminalSize;
+using platform::terminal::ColorMode;
+using platform::terminal::TerminalSize;
+using platform::terminal::picture::DrawnPicture;
 
 constexpr TerminalSize kTerminal{50, 160};
 
 struct Frame {
-  platform::picture::PictureBytes picture{};
-  platform::picture::DacColors dac{};
+  platform::terminal::picture::PictureBytes picture{};
+  platform::terminal::picture::DacColors dac{};
 };
 
 struct Animation {
@@ -73,20 +73,20 @@ void Report(benchmark::State& state, const Animation& animation, double bytes, d
 }
 
 // Looping playback after the first frame: frames 2..N, then the ring frame back to the first.
-void BM_ChangedCells(benchmark::State& state, ColorDepth depth) {
+void BM_ChangedCells(benchmark::State& state, ColorMode depth) {
   const Animation& animation = CorpusAnimation();
   if (!Usable(state, animation)) return;
   DrawnPicture drawn;
   std::string out;
-  platform::picture::RenderPicture(animation.frames[0].picture, animation.frames[0].dac, kTerminal, depth,
-                                   drawn, out);
+  platform::terminal::picture::RenderPicture(animation.frames[0].picture, animation.frames[0].dac, kTerminal,
+                                             depth, drawn, out);
   std::size_t next = 1;
   double bytes = 0;
   double frames = 0;
   for (auto _ : state) {
     out.clear();
     const Frame& frame = animation.frames[next];
-    platform::picture::RenderPicture(frame.picture, frame.dac, kTerminal, depth, drawn, out);
+    platform::terminal::picture::RenderPicture(frame.picture, frame.dac, kTerminal, depth, drawn, out);
     benchmark::DoNotOptimize(out.data());
     bytes += static_cast<double>(out.size());
     ++frames;
@@ -95,7 +95,7 @@ void BM_ChangedCells(benchmark::State& state, ColorDepth depth) {
   Report(state, animation, bytes, frames);
 }
 
-void BM_FullRedraw(benchmark::State& state, ColorDepth depth) {
+void BM_FullRedraw(benchmark::State& state, ColorMode depth) {
   const Animation& animation = CorpusAnimation();
   if (!Usable(state, animation)) return;
   DrawnPicture drawn;
@@ -105,9 +105,9 @@ void BM_FullRedraw(benchmark::State& state, ColorDepth depth) {
   double frames = 0;
   for (auto _ : state) {
     out.clear();
-    platform::picture::ForgetDrawnPicture(drawn);
+    platform::terminal::picture::ForgetDrawnPicture(drawn);
     const Frame& frame = animation.frames[next];
-    platform::picture::RenderPicture(frame.picture, frame.dac, kTerminal, depth, drawn, out);
+    platform::terminal::picture::RenderPicture(frame.picture, frame.dac, kTerminal, depth, drawn, out);
     benchmark::DoNotOptimize(out.data());
     bytes += static_cast<double>(out.size());
     ++frames;
@@ -116,10 +116,10 @@ void BM_FullRedraw(benchmark::State& state, ColorDepth depth) {
   Report(state, animation, bytes, frames);
 }
 
-BENCHMARK_CAPTURE(BM_ChangedCells, true_color, ColorDepth::TrueColor);
-BENCHMARK_CAPTURE(BM_ChangedCells, palette_256, ColorDepth::Palette256);
-BENCHMARK_CAPTURE(BM_FullRedraw, true_color, ColorDepth::TrueColor);
-BENCHMARK_CAPTURE(BM_FullRedraw, palette_256, ColorDepth::Palette256);
+BENCHMARK_CAPTURE(BM_ChangedCells, true_color, ColorMode::TrueColor);
+BENCHMARK_CAPTURE(BM_ChangedCells, palette_256, ColorMode::Indexed256);
+BENCHMARK_CAPTURE(BM_FullRedraw, true_color, ColorMode::TrueColor);
+BENCHMARK_CAPTURE(BM_FullRedraw, palette_256, ColorMode::Indexed256);
 
 }  // namespace
 

@@ -17,36 +17,36 @@
 #include <string>
 
 #include "fuzz/operands.h"
-#include "platform/host/terminal/picture_layout.h"
-#include "platform/host/terminal/picture_renderer.h"
+#include "platform/host/terminal/picture/picture_layout.h"
+#include "platform/host/terminal/picture/picture_renderer.h"
 #include "tests/e2e/emulated_terminal.h"
 #include "tests/e2e/picture_cells.h"
 
 namespace {
 
-using platform::picture::CellColors;
-using platform::picture::ColorDepth;
-using platform::picture::TerminalSize;
+using platform::terminal::ColorMode;
+using platform::terminal::TerminalSize;
+using platform::terminal::picture::CellColors;
 
 void Check(bool holds) {
   if (!holds) std::abort();
 }
 
 struct Picture {
-  platform::picture::PictureBytes pixels{};
-  platform::picture::DacColors dac{};
+  platform::terminal::picture::PictureBytes pixels{};
+  platform::terminal::picture::DacColors dac{};
 };
 
-CellColors Shown(const e2e::EmulatedTerminal& terminal, int row, int column, ColorDepth depth) {
+CellColors Shown(const e2e::EmulatedTerminal& terminal, int row, int column, ColorMode depth) {
   const e2e::ScreenCell cell = terminal.CellAt(row + 1, column + 1);
   Check(cell.glyph == U'\u2580');
   return e2e::ShownColors(cell, depth);
 }
 
 void CheckShows(const e2e::EmulatedTerminal& terminal, const Picture& picture, TerminalSize size,
-                ColorDepth depth) {
-  const platform::picture::PictureLayout layout = platform::picture::FitPicture(size);
-  platform::picture::TerminalPalette palette;
+                ColorMode depth) {
+  const platform::terminal::picture::PictureLayout layout = platform::terminal::picture::FitPicture(size);
+  platform::terminal::picture::TerminalPalette palette;
   const auto& colors = palette.Map(picture.dac, depth);
   for (int row = 0; row < layout.rows; ++row) {
     for (int column = 0; column < layout.columns; ++column) {
@@ -87,12 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Operands in(data, size);
   Picture picture;
   TerminalSize shape{25, 80};
-  ColorDepth depth = ColorDepth::TrueColor;
+  ColorMode depth = ColorMode::TrueColor;
   e2e::EmulatedTerminal terminal(shape.rows, shape.columns);
-  platform::picture::DrawnPicture drawn;
+  platform::terminal::picture::DrawnPicture drawn;
   const auto draw = [&] {
     std::string out;
-    platform::picture::RenderPicture(picture.pixels, picture.dac, shape, depth, drawn, out);
+    platform::terminal::picture::RenderPicture(picture.pixels, picture.dac, shape, depth, drawn, out);
     terminal.Feed(out);
     CheckShows(terminal, picture, shape, depth);
   };
@@ -108,9 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         draw();  // a host draws at once on a new size: a shrunk terminal has lost cells
         break;
       }
-      case 4: depth = depth == ColorDepth::TrueColor ? ColorDepth::Palette256 : ColorDepth::TrueColor; break;
+      case 4: depth = depth == ColorMode::TrueColor ? ColorMode::Indexed256 : ColorMode::TrueColor; break;
       case 5:
-        platform::picture::ForgetDrawnPicture(drawn);
+        platform::terminal::picture::ForgetDrawnPicture(drawn);
         terminal.Feed("\x1b[H\x1b[42mx");
         break;
       case 6: CopyRun(picture, in); break;

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host/terminal/picture_layout.h"
-#include "platform/host/terminal/picture_renderer.h"
+#include "platform/host/terminal/picture/picture_layout.h"
+#include "platform/host/terminal/picture/picture_renderer.h"
 #include "platform/vga/graphics_teletype.h"
 #include "tests/e2e/picture_cells.h"
 #include "viewer/fliview_e2e_rig.h"
@@ -19,7 +19,8 @@ namespace viewer {
 namespace {
 
 using namespace std::chrono_literals;
-using namespace platform::picture;
+using namespace platform::terminal;
+using namespace platform::terminal::picture;
 using testing::VgaPicture;
 
 constexpr auto kPatience = 30s;
@@ -40,7 +41,7 @@ VgaPicture TextOnGraphicsScreen(std::string_view text) {
 // Cells of the terminal that do not show the two pixels they stand for; the first of them is
 // described in `first`.
 int Mismatches(const e2e::EmulatedTerminal& screen, const VgaPicture& picture, TerminalSize size,
-               ColorDepth depth, std::string& first) {
+               ColorMode depth, std::string& first) {
   const PictureLayout layout = FitPicture(size);
   TerminalPalette palette;
   const auto& colors = palette.Map(picture.dac, depth);
@@ -68,12 +69,12 @@ class PictureEndToEnd : public testing::FliviewRun {
 
   // fliview started by a shell that first writes a line of its own, so the test can see the
   // user's screen come back.
-  void Launch(TerminalSize size, ColorDepth depth, bool asJob = false) {
+  void Launch(TerminalSize size, ColorMode depth, bool asJob = false) {
     e2e::LaunchOptions options = Options("xterm-256color");
     options.asJob = asJob;
     options.argv = {"/bin/sh", "-c", "echo 'before fliview'; exec \"$0\"", FLIVIEW_BINARY};
     options.unsetEnvironment.emplace_back("DISPLAY");
-    if (depth == ColorDepth::TrueColor) {
+    if (depth == ColorMode::TrueColor) {
       options.setEnvironment.emplace_back("COLORTERM", "truecolor");
     } else {
       options.unsetEnvironment.emplace_back("COLORTERM");
@@ -94,7 +95,7 @@ class PictureEndToEnd : public testing::FliviewRun {
   }
 
   // Waits until the alternate screen shows `picture` everywhere; the cells still wrong if not.
-  int WaitForPicture(const VgaPicture& picture, TerminalSize size, ColorDepth depth) {
+  int WaitForPicture(const VgaPicture& picture, TerminalSize size, ColorMode depth) {
     int wrong = -1;
     std::string first;
     Eventually([&](const e2e::EmulatedTerminal& screen) {
@@ -116,26 +117,26 @@ class PictureEndToEnd : public testing::FliviewRun {
 // alternate screen again and draws the whole picture.
 TEST_F(PictureEndToEnd, AStopInThePauseGivesTheScreenBackAndAContinueDrawsThePictureAgain) {
   const TerminalSize size{.rows = 25, .columns = 80};
-  Launch(size, ColorDepth::TrueColor, true);
+  Launch(size, ColorMode::TrueColor, true);
   const VgaPicture last = testing::IntroLastFrame(folder_.PathOf("play.dat"));
-  ASSERT_EQ(WaitForPicture(last, size, ColorDepth::TrueColor), 0);
+  ASSERT_EQ(WaitForPicture(last, size, ColorMode::TrueColor), 0);
   terminal_->Signal(SIGTSTP);
   ASSERT_TRUE(terminal_->WaitStopped());
   EXPECT_FALSE(terminal_->screen().PrivateModeSet(kAlternateScreen));
   EXPECT_NE(Text().find("before fliview"), std::string::npos) << Text();
   EXPECT_TRUE(terminal_->Modes().c_lflag & ICANON);
   terminal_->Signal(SIGCONT);
-  EXPECT_EQ(WaitForPicture(last, size, ColorDepth::TrueColor), 0) << "the picture is not drawn again";
+  EXPECT_EQ(WaitForPicture(last, size, ColorMode::TrueColor), 0) << "the picture is not drawn again";
   EXPECT_FALSE(terminal_->Modes().c_lflag & ICANON);
 }
 
 TEST_F(PictureEndToEnd, IntroOnTheAlternateScreenThenThePromptAndTheChosenFileUntilAKey) {
   const TerminalSize size{.rows = 50, .columns = 160};
-  Launch(size, ColorDepth::TrueColor);
+  Launch(size, ColorMode::TrueColor);
 
   // The pause: the intro's last frame stays, scaled to the terminal, the cursor hidden.
   const VgaPicture last = testing::IntroLastFrame(folder_.PathOf("play.dat"));
-  EXPECT_EQ(WaitForPicture(last, size, ColorDepth::TrueColor), 0)
+  EXPECT_EQ(WaitForPicture(last, size, ColorMode::TrueColor), 0)
       << "cells differ from the intro's last frame";
   EXPECT_FALSE(terminal_->screen().cursorVisible());
   EXPECT_EQ(Text().find("before fliview"), std::string::npos);
@@ -143,7 +144,7 @@ TEST_F(PictureEndToEnd, IntroOnTheAlternateScreenThenThePromptAndTheChosenFileUn
   // A resize re-scales the picture.
   const TerminalSize smaller{.rows = 25, .columns = 80};
   terminal_->Resize(smaller.rows, smaller.columns);
-  EXPECT_EQ(WaitForPicture(last, smaller, ColorDepth::TrueColor), 0) << "cells differ after the resize";
+  EXPECT_EQ(WaitForPicture(last, smaller, ColorMode::TrueColor), 0) << "cells differ after the resize";
 
   // Enter ends the pause; the text mode gives the user's screen back, and the banner follows.
   terminal_->Send("\r");
@@ -170,9 +171,9 @@ TEST_F(PictureEndToEnd, IntroOnTheAlternateScreenThenThePromptAndTheChosenFileUn
 TEST_F(PictureEndToEnd, TheMissingIntroMessageShowsInThePicture) {
   std::filesystem::remove(folder_.PathOf("play.dat"));
   const TerminalSize size{.rows = 25, .columns = 80};
-  Launch(size, ColorDepth::Palette256);
+  Launch(size, ColorMode::Indexed256);
   const VgaPicture message = TextOnGraphicsScreen("Hey!!! You deleted the .DAT file.\r\n");
-  EXPECT_EQ(WaitForPicture(message, size, ColorDepth::Palette256), 0) << "cells differ from the message";
+  EXPECT_EQ(WaitForPicture(message, size, ColorMode::Indexed256), 0) << "cells differ from the message";
   terminal_->Send("\r");
   ASSERT_TRUE(WaitForMainScreenText("Enter a filename to view:")) << Text();
   terminal_->Send("\r");
@@ -199,7 +200,7 @@ TEST_F(PictureEndToEnd, NamesAsDosSawThem) {
   };
   for (const Case& c : {Case{"caf\u00e9.fli", true}, Case{"BAD.FLI", true}, Case{"sub\\deep.fli", true},
                         Case{"pipe.fli", false}}) {
-    Launch({.rows = 25, .columns = 80}, ColorDepth::TrueColor);
+    Launch({.rows = 25, .columns = 80}, ColorMode::TrueColor);
     ASSERT_TRUE(Eventually([](const e2e::EmulatedTerminal& screen) {
       return screen.PrivateModeSet(kAlternateScreen);
     })) << Text();
@@ -225,7 +226,7 @@ TEST_F(PictureEndToEnd, NamesAsDosSawThem) {
 
 // A termination signal while the picture shows puts the terminal back, the main screen too.
 TEST_F(PictureEndToEnd, TerminationWhileThePictureShowsGivesTheScreenBack) {
-  Launch({.rows = 25, .columns = 80}, ColorDepth::TrueColor);
+  Launch({.rows = 25, .columns = 80}, ColorMode::TrueColor);
   ASSERT_TRUE(Eventually([](const e2e::EmulatedTerminal& screen) {
     return screen.PrivateModeSet(kAlternateScreen);
   })) << Text();

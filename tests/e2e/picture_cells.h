@@ -4,18 +4,18 @@
 
 #include <array>
 
-#include "platform/host/terminal/picture_layout.h"
-#include "platform/host/terminal/picture_renderer.h"
+#include "platform/host/terminal/picture/picture_layout.h"
+#include "platform/host/terminal/picture/picture_renderer.h"
 #include "tests/e2e/emulated_terminal.h"
 
 namespace e2e {
 
 // The colour pair a cell shows, as the renderer's colour values: palette indexes on 256
 // colours, 24-bit RGB otherwise.
-inline platform::picture::CellColors ShownColors(const ScreenCell& cell,
-                                                 platform::picture::ColorDepth depth) {
-  using platform::picture::TerminalColor;
-  if (depth == platform::picture::ColorDepth::Palette256) {
+inline platform::terminal::picture::CellColors ShownColors(const ScreenCell& cell,
+                                                           platform::terminal::ColorMode depth) {
+  using platform::terminal::TerminalColor;
+  if (depth == platform::terminal::ColorMode::Indexed256) {
     return {static_cast<TerminalColor>(cell.foregroundIndex),
             static_cast<TerminalColor>(cell.backgroundIndex)};
   }
@@ -27,13 +27,13 @@ inline platform::picture::CellColors ShownColors(const ScreenCell& cell,
 
 // The colours of the two pixels the cell (row, column) of the picture stands for, counted in
 // the picture's own cells.
-inline platform::picture::CellColors PictureCellColors(
-    const platform::picture::PictureLayout& layout,
-    const std::array<platform::picture::TerminalColor, 256>& colors,
-    const platform::picture::PictureBytes& pixels, int row, int column) {
-  const int x = platform::picture::SourceColumn(layout, column);
-  const int upper = platform::picture::SourceRow(layout, 2 * row);
-  const int lower = platform::picture::SourceRow(layout, 2 * row + 1);
+inline platform::terminal::picture::CellColors PictureCellColors(
+    const platform::terminal::picture::PictureLayout& layout,
+    const std::array<platform::terminal::TerminalColor, 256>& colors,
+    const platform::terminal::picture::PictureBytes& pixels, int row, int column) {
+  const int x = platform::terminal::picture::SourceColumn(layout, column);
+  const int upper = platform::terminal::picture::SourceRow(layout, 2 * row);
+  const int lower = platform::terminal::picture::SourceRow(layout, 2 * row + 1);
   return {colors[pixels[upper * platform::kPictureWidth + x]],
           colors[pixels[lower * platform::kPictureWidth + x]]};
 }

@@ -35,7 +35,8 @@ Displays OpenDisplays(Vga& vga, const char* programName) {
   std::string noWindow;
   graphics.window = window::WindowDisplay::Open(programName, noWindow);
   std::string noPicture;
-  if (!graphics.window) graphics.picture = picture::TerminalPicture::Open(displays.terminal.get(), noPicture);
+  if (!graphics.window)
+    graphics.picture = terminal::picture::TerminalPicture::Open(displays.terminal.get(), noPicture);
   vga.SetGraphicsAvailable(graphics.window || graphics.picture);
   if (!graphics.window && !graphics.picture) {
     dos::WriteStandardErrorLine(std::string(programName) + ": no display for mode 13h: " + noWindow +

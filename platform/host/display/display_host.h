@@ -10,8 +10,8 @@
 
 #include "platform/host.h"
 #include "platform/host/display/terminal_console.h"
+#include "platform/host/terminal/picture/terminal_picture.h"
 #include "platform/host/terminal/raw_terminal.h"
-#include "platform/host/terminal/terminal_picture.h"
 #include "platform/host/terminal/terminal_session.h"
 #include "platform/host/window/window_display.h"
 #include "platform/machine.h"
@@ -24,7 +24,7 @@ namespace platform::display {
 // choice is made.
 struct GraphicsDisplay {
   std::unique_ptr<window::WindowDisplay> window;
-  std::unique_ptr<picture::TerminalPicture> picture;
+  std::unique_ptr<terminal::picture::TerminalPicture> picture;
 };
 // The controlling terminal in raw mode (null when there is none) and the display.
 struct Displays {

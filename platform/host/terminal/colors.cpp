@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/host/terminal/control_sequences.h"
+
 namespace platform::terminal {
 namespace {
 
@@ -36,8 +38,6 @@ int NearestCubeLevel(int value) {
   return best;
 }
 
-void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
-
 }  // namespace
 
 Rgb VgaColor(int color) { return kVgaPalette[static_cast<std::size_t>(color & 15)]; }
@@ -70,31 +70,36 @@ ColorMode ChooseColorMode(const ColorHints& hints) {
   return ColorMode::Ansi16;
 }
 
-void AppendColor(std::string& out, ColorMode mode, int color, Layer layer) {
-  const bool foreground = layer == Layer::Foreground;
-  switch (mode) {
-    case ColorMode::TrueColor: {
-      const Rgb rgb = VgaColor(color);
-      out += foreground ? "38;2;" : "48;2;";
-      AppendNumber(out, rgb.red);
-      out += ';';
-      AppendNumber(out, rgb.green);
-      out += ';';
-      AppendNumber(out, rgb.blue);
-      return;
-    }
-    case ColorMode::Indexed256:
-      out += foreground ? "38;5;" : "48;5;";
-      AppendNumber(out, Nearest256(VgaColor(color)));
-      return;
-    case ColorMode::Ansi16: {
-      // Bright foregrounds as 90-97, which xterm and the Linux console both understand.
-      const bool bright = (color & 8) != 0;
-      const int base = foreground ? (bright ? 90 : 30) : (bright ? 100 : 40);
-      AppendNumber(out, base + AnsiColorOf(color));
-      return;
-    }
+TerminalColor TerminalColorOf(Rgb rgb, ColorMode mode) {
+  if (mode == ColorMode::Indexed256) return static_cast<TerminalColor>(Nearest256(rgb));
+  return TerminalColor{rgb.red} << 16 | TerminalColor{rgb.green} << 8 | rgb.blue;
+}
+
+void AppendColorParameters(std::string& out, TerminalColor color, ColorMode mode, Layer layer) {
+  out += layer == Layer::Foreground ? "38;" : "48;";
+  if (mode == ColorMode::Indexed256) {
+    out += "5;";
+    AppendNumber(out, color);
+    return;
   }
+  out += "2;";
+  AppendNumber(out, color >> 16 & 0xFF);
+  out += ';';
+  AppendNumber(out, color >> 8 & 0xFF);
+  out += ';';
+  AppendNumber(out, color & 0xFF);
+}
+
+void AppendColor(std::string& out, ColorMode mode, int color, Layer layer) {
+  if (mode != ColorMode::Ansi16) {
+    AppendColorParameters(out, TerminalColorOf(VgaColor(color), mode), mode, layer);
+    return;
+  }
+  // Bright foregrounds as 90-97, which xterm and the Linux console both understand.
+  const bool bright = (color & 8) != 0;
+  const bool foreground = layer == Layer::Foreground;
+  const int base = foreground ? (bright ? 90 : 30) : (bright ? 100 : 40);
+  AppendNumber(out, static_cast<unsigned>(base + AnsiColorOf(color)));
 }
 
 }  // namespace platform::terminal

@@ -1,6 +1,7 @@
-// The sixteen colours of the PC's text mode as the VGA's default palette showed them, and how
-// a terminal is told to show them: in 24-bit colour exactly, else as the nearest of xterm's 256
-// colours, else as the 16 ANSI colours (the Linux console).
+// Colours as a terminal is told to show them: in 24-bit colour exactly, else as the nearest of
+// xterm's 256 colours (its 6x6x6 cube and grey ramp; the first 16 vary by theme), else as the
+// 16 ANSI colours (the Linux console). The text screen's sixteen colours are those of the
+// VGA's default text palette.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +35,16 @@ struct ColorHints {
 };
 ColorMode ChooseColorMode(const ColorHints& hints);
 
-// Appends the SGR parameters ("38;2;r;g;b", "48;5;n", "94" ...) that set PC colour `color`
-// as the foreground or the background.
+// A colour as a terminal takes it: 0xRRGGBB in TrueColor, a colour number 16..255 in
+// Indexed256.
+using TerminalColor = std::uint32_t;
+TerminalColor TerminalColorOf(Rgb rgb, ColorMode mode);
+
 enum class Layer { Foreground, Background };
+// Appends the SGR parameters that set `color` (TrueColor or Indexed256) as the foreground or
+// the background: "38;2;255;0;0", "48;5;196".
+void AppendColorParameters(std::string& out, TerminalColor color, ColorMode mode, Layer layer);
+// Appends the SGR parameters ("38;2;r;g;b", "48;5;n", "94" ...) that set PC colour `color`.
 void AppendColor(std::string& out, ColorMode mode, int color, Layer layer);
 
 }  // namespace platform::terminal

@@ -63,5 +63,28 @@ TEST(Colors, SgrParametersInEachMode) {
   }
 }
 
+// The 256-colour numbers are those of the cube and the grey ramp, never the themed first 16.
+TEST(Colors, TerminalColorIsRgbOrTheNearestCubeOrGreyColour) {
+  const std::tuple<Rgb, TerminalColor, TerminalColor> cases[] = {
+      {{0, 0, 0}, 0x000000, 16},      {{255, 255, 255}, 0xFFFFFF, 231}, {{255, 0, 0}, 0xFF0000, 196},
+      {{95, 135, 175}, 0x5F87AF, 67}, {{128, 128, 128}, 0x808080, 244}, {{8, 8, 8}, 0x080808, 232},
+      {{170, 85, 0}, 0xAA5500, 130},  {{47, 47, 47}, 0x2F2F2F, 236},
+  };
+  for (const auto& [rgb, trueColor, number] : cases) {
+    EXPECT_EQ(TerminalColorOf(rgb, ColorMode::TrueColor), trueColor);
+    EXPECT_EQ(TerminalColorOf(rgb, ColorMode::Indexed256), number);
+  }
+}
+
+TEST(Colors, SgrParametersOfATerminalColour) {
+  std::string out;
+  AppendColorParameters(out, 0xFF0080, ColorMode::TrueColor, Layer::Foreground);
+  out += '|';
+  AppendColorParameters(out, 0x000000, ColorMode::TrueColor, Layer::Background);
+  out += '|';
+  AppendColorParameters(out, 196, ColorMode::Indexed256, Layer::Background);
+  EXPECT_EQ(out, "38;2;255;0;128|48;2;0;0;0|48;5;196");
+}
+
 }  // namespace
 }  // namespace platform::terminal

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/terminal/picture_layout.h"
-#include "platform/host/terminal/terminal_color.h"
+#include "platform/host/terminal/picture/picture_layout.h"
+#include "platform/host/terminal/picture/picture_palette.h"
 #include "platform/vga/vga.h"
 
-namespace platform::picture {
+namespace platform::terminal::picture {
 
 inline constexpr TerminalColor kUnknownColor = 0xFFFFFFFF;
 
@@ -36,7 +36,7 @@ struct CursorPosition {
 struct DrawnPicture {
   bool screenKnown = false;
   PictureLayout layout;
-  ColorDepth depth = ColorDepth::TrueColor;
+  ColorMode depth = ColorMode::TrueColor;
   std::vector<CellColors> cells;  // layout.rows x layout.columns, row by row
   std::vector<int> sourceColumns;
   std::vector<int> sourceRows;
@@ -50,7 +50,7 @@ using DacColors = std::array<DacColor, 256>;
 
 // Appends to `out` the bytes that bring a terminal of `size` from `drawn` to the picture with
 // the DAC's colours. A new size or depth redraws the whole screen at the new scale.
-void RenderPicture(const PictureBytes& picture, const DacColors& dac, TerminalSize size, ColorDepth depth,
+void RenderPicture(const PictureBytes& picture, const DacColors& dac, TerminalSize size, ColorMode depth,
                    DrawnPicture& drawn, std::string& out);
 
 // The next render draws everything again, e.g. after someone else wrote to the terminal.
@@ -64,4 +64,4 @@ inline constexpr std::string_view kLeavePictureScreen = "\x1b[0m\x1b[?25h\x1b[?1
 void EnterPictureScreen(DrawnPicture& drawn, std::string& out);
 void LeavePictureScreen(DrawnPicture& drawn, std::string& out);
 
-}  // namespace platform::picture
+}  // namespace platform::terminal::picture

@@ -1,6 +1,6 @@
-#include "platform/host/terminal/picture_display.h"
+#include "platform/host/terminal/picture/picture_display.h"
 
-namespace platform::picture {
+namespace platform::terminal::picture {
 namespace {
 
 bool PictureChanged(const Vga& vga, TerminalSize size, const PictureDisplay& display) {
@@ -33,4 +33,4 @@ bool PresentPicture(const Vga& vga, TerminalSize size, PictureDisplay& display, 
   return true;
 }
 
-}  // namespace platform::picture
+}  // namespace platform::terminal::picture

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/host/terminal/picture_renderer.h"
+#include "platform/host/terminal/picture/picture_renderer.h"
 #include "platform/vga/vga.h"
 
-namespace platform::picture {
+namespace platform::terminal::picture {
 
 struct PictureDisplay {
-  ColorDepth depth = ColorDepth::TrueColor;
+  ColorMode depth = ColorMode::TrueColor;
   bool showing = false;
   std::uint64_t pictureVersion = 0;  // what was drawn last
   std::uint64_t dacVersion = 0;
@@ -24,4 +24,4 @@ struct PictureDisplay {
 // picture is showing, in which case nothing else may draw on the terminal.
 bool PresentPicture(const Vga& vga, TerminalSize size, PictureDisplay& display, std::string& out);
 
-}  // namespace platform::picture
+}  // namespace platform::terminal::picture

@@ -1,10 +1,10 @@
-#include "platform/host/terminal/picture_layout.h"
+#include "platform/host/terminal/picture/picture_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-namespace platform::picture {
+namespace platform::terminal::picture {
 namespace {
 
 struct FitCase {
@@ -75,4 +75,4 @@ TEST(SourcePixels, SmallerSizesSampleUnderEachCentreAndStayInside) {
 }
 
 }  // namespace
-}  // namespace platform::picture
+}  // namespace platform::terminal::picture

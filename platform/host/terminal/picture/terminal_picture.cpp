@@ -1,4 +1,4 @@
-#include "platform/host/terminal/terminal_picture.h"
+#include "platform/host/terminal/picture/terminal_picture.h"
 
 #include <unistd.h>
 
@@ -9,10 +9,10 @@
 #include "platform/program_exit.h"
 #include "platform/text/text_screen.h"
 
-namespace platform::picture {
+namespace platform::terminal::picture {
 
-std::optional<ColorDepth> PictureDepthFor(bool outputIsTerminal, TerminalSize size, TerminalColors colors,
-                                          std::string& refusal) {
+std::optional<ColorMode> PictureDepthFor(bool outputIsTerminal, TerminalSize size, TerminalColors colors,
+                                         std::string& refusal) {
   if (!outputIsTerminal) {
     refusal = "standard output is not a terminal";
     return {};
@@ -22,30 +22,27 @@ std::optional<ColorDepth> PictureDepthFor(bool outputIsTerminal, TerminalSize si
               ", smaller than 40x13";
     return {};
   }
-  if (colors.mode == terminal::ColorMode::TrueColor) return ColorDepth::TrueColor;
-  if (colors.mode == terminal::ColorMode::Indexed256) return ColorDepth::Palette256;
+  if (colors.mode != ColorMode::Ansi16) return colors.mode;
   refusal = colors.count > 0 ? "the terminal has " + std::to_string(colors.count) + " colours, fewer than 256"
                              : "the terminal does not say that it has 256 colours";
   return {};
 }
 
-std::unique_ptr<TerminalPicture> TerminalPicture::Open(const terminal::RawTerminal* terminal,
-                                                       std::string& refusal) {
+std::unique_ptr<TerminalPicture> TerminalPicture::Open(const RawTerminal* terminal, std::string& refusal) {
   if (terminal == nullptr) {
     refusal = "there is no terminal";
     return nullptr;
   }
   const char* term = std::getenv("TERM");
-  const terminal::TerminfoFacts facts = terminal::ReadTerminfo(term, -1);
-  const TerminalColors colors{terminal::TraitsOf(term, std::getenv("COLORTERM"), facts).colorMode,
-                              facts.colors};
-  const std::optional<ColorDepth> depth =
+  const TerminfoFacts facts = ReadTerminfo(term, -1);
+  const TerminalColors colors{TraitsOf(term, std::getenv("COLORTERM"), facts).colorMode, facts.colors};
+  const std::optional<ColorMode> depth =
       PictureDepthFor(isatty(STDOUT_FILENO) == 1, terminal->Size(), colors, refusal);
   if (!depth) return nullptr;
   return std::make_unique<TerminalPicture>(*depth);
 }
 
-void TerminalPicture::Present(const Vga& vga, terminal::TerminalSession& session) {
+void TerminalPicture::Present(const Vga& vga, TerminalSession& session) {
   const bool wasShowing = display_.showing;
   // A slow link (ssh) may still carry the last picture: while it does, newer pictures are not
   // drawn, and the one drawn next holds every change since, so playback keeps its pace and
@@ -69,4 +66,4 @@ void TerminalPicture::Present(const Vga& vga, terminal::TerminalSession& session
   if (session.terminal().gone()) ExitProgram(0);  // the terminal hung up
 }
 
-}  // namespace platform::picture
+}  // namespace platform::terminal::picture

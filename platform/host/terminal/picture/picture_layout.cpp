@@ -1,10 +1,10 @@
-#include "platform/host/terminal/picture_layout.h"
+#include "platform/host/terminal/picture/picture_layout.h"
 
 #include <algorithm>
 
 #include "platform/vga/vga.h"
 
-namespace platform::picture {
+namespace platform::terminal::picture {
 
 PictureLayout FitPicture(TerminalSize terminal) {
   // The width for h rows is 8h/3 cells rounded, (8h + 1) / 3; it fits while 8h <= 3W + 1.
@@ -28,4 +28,4 @@ int SourceRow(const PictureLayout& layout, int pixelRow) {
   return (2 * pixelRow + 1) * kPictureHeight / (4 * layout.rows);
 }
 
-}  // namespace platform::picture
+}  // namespace platform::terminal::picture

@@ -1,4 +1,4 @@
-#include "platform/host/terminal/picture_renderer.h"
+#include "platform/host/terminal/picture/picture_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "tests/e2e/emulated_terminal.h"
 #include "tests/e2e/picture_cells.h"
 
-namespace platform::picture {
+namespace platform::terminal::picture {
 namespace {
 
 constexpr std::string_view kBlock = "\xE2\x96\x80";
@@ -20,7 +20,7 @@ int Count(std::string_view text, std::string_view what) {
 }
 
 // The colour pair a cell of the emulated terminal shows, as the renderer's colour values.
-CellColors Shown(const e2e::EmulatedTerminal& terminal, int row, int column, ColorDepth depth) {
+CellColors Shown(const e2e::EmulatedTerminal& terminal, int row, int column, ColorMode depth) {
   const e2e::ScreenCell cell = terminal.CellAt(row + 1, column + 1);
   EXPECT_EQ(cell.glyph, U'\u2580') << row << "," << column;
   return e2e::ShownColors(cell, depth);
@@ -31,14 +31,14 @@ struct Machine {
   DacColors dac{};
 };
 
-std::array<TerminalColor, 256> Colors(const DacColors& dac, ColorDepth depth) {
+std::array<TerminalColor, 256> Colors(const DacColors& dac, ColorMode depth) {
   TerminalPalette palette;
   return palette.Map(dac, depth);
 }
 
 // Every cell of the picture as the terminal shows it must be the two pixels it stands for.
 void ExpectShowsPicture(const e2e::EmulatedTerminal& terminal, const Machine& machine, TerminalSize size,
-                        ColorDepth depth) {
+                        ColorMode depth) {
   const PictureLayout layout = FitPicture(size);
   const auto colors = Colors(machine.dac, depth);
   for (int row = 0; row < layout.rows; ++row) {
@@ -72,7 +72,7 @@ void ChangeSome(Machine& machine, std::mt19937& random) {
 }
 
 TEST(RenderPicture, FramesAfterFramesShowThePictureInATerminalEmulator) {
-  for (const ColorDepth depth : {ColorDepth::TrueColor, ColorDepth::Palette256}) {
+  for (const ColorMode depth : {ColorMode::TrueColor, ColorMode::Indexed256}) {
     std::mt19937 random(7);
     Machine machine = RandomMachine(random);
     const TerminalSize size{50, 160};
@@ -93,9 +93,9 @@ TEST(RenderPicture, AnUnchangedPictureSendsNothing) {
   const Machine machine = RandomMachine(random);
   DrawnPicture drawn;
   std::string out;
-  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorMode::TrueColor, drawn, out);
   out.clear();
-  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorMode::TrueColor, drawn, out);
   EXPECT_EQ(out, "");
 }
 
@@ -107,16 +107,16 @@ TEST(RenderPicture, OnePixelChangedSendsOneCell) {
   DrawnPicture drawn;
   std::string out;
   const TerminalSize size{50, 160};
-  RenderPicture(machine.picture, machine.dac, size, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, size, ColorMode::TrueColor, drawn, out);
   out.clear();
   const int cell = 40, row = 10;
   machine.picture[(4 * row + 1) * kPictureWidth + (2 * cell + 1) * 320 / 266] = 5;
-  RenderPicture(machine.picture, machine.dac, size, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, size, ColorMode::TrueColor, drawn, out);
   EXPECT_EQ(out, "\x1b[11;54H\x1b[38;2;255;255;255m\xE2\x96\x80");
 
   out.clear();
   machine.picture[0] = 5;  // a pixel no cell samples
-  RenderPicture(machine.picture, machine.dac, size, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, size, ColorMode::TrueColor, drawn, out);
   EXPECT_EQ(out, "");
 }
 
@@ -125,13 +125,13 @@ TEST(RenderPicture, APaletteChangeSendsTheCellsOfThatColourOnly) {
   std::fill_n(machine.picture.begin() + 100 * kPictureWidth, 4 * kPictureWidth, 9);
   DrawnPicture drawn;
   std::string out;
-  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::Palette256, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorMode::Indexed256, drawn, out);
   out.clear();
   machine.dac[200] = {63, 0, 0};
-  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::Palette256, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorMode::Indexed256, drawn, out);
   EXPECT_EQ(out, "");
   machine.dac[9] = {63, 0, 0};
-  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::Palette256, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorMode::Indexed256, drawn, out);
   // On 80x25 pixel row 25 shows picture row 102: the lower half of cell row 12, a run of 67.
   EXPECT_EQ(Count(out, kBlock), 67);
   EXPECT_EQ(out.substr(0, out.find(kBlock)), "\x1b[13;7H\x1b[48;5;196m");
@@ -148,7 +148,7 @@ TEST(RenderPicture, TheBytesOfATinyTerminal) {
   for (const int x : {53, 160, 266}) machine.picture[150 * kPictureWidth + x] = 2;
   DrawnPicture drawn;
   std::string out;
-  RenderPicture(machine.picture, machine.dac, {1, 3}, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {1, 3}, ColorMode::TrueColor, drawn, out);
   EXPECT_EQ(out,
             "\x1b[0;48;2;0;0;0m\x1b[2J"
             "\x1b[1H\x1b[38;2;255;0;0;48;2;0;0;255m\xE2\x96\x80\xE2\x96\x80"
@@ -158,7 +158,7 @@ TEST(RenderPicture, TheBytesOfATinyTerminal) {
   out.clear();
   machine.picture[150 * kPictureWidth + 160] = 3;
   machine.picture[150 * kPictureWidth + 266] = 3;
-  RenderPicture(machine.picture, machine.dac, {1, 3}, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {1, 3}, ColorMode::TrueColor, drawn, out);
   EXPECT_EQ(out,
             "\x1b[1;2H\x1b[38;2;255;0;0;48;2;255;255;255m\xE2\x96\x80"
             "\x1b[38;2;255;255;255m\xE2\x96\x80");
@@ -169,11 +169,11 @@ TEST(RenderPicture, SkipsUnchangedCellsOfARowWithAForwardMove) {
   machine.dac[4] = {0, 63, 0};
   DrawnPicture drawn;
   std::string out;
-  RenderPicture(machine.picture, machine.dac, {1, 3}, ColorDepth::Palette256, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {1, 3}, ColorMode::Indexed256, drawn, out);
   out.clear();
   machine.picture[50 * kPictureWidth + 53] = 4;
   machine.picture[50 * kPictureWidth + 266] = 4;
-  RenderPicture(machine.picture, machine.dac, {1, 3}, ColorDepth::Palette256, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {1, 3}, ColorMode::Indexed256, drawn, out);
   EXPECT_EQ(out, "\x1b[1H\x1b[38;5;46m\xE2\x96\x80\x1b[C\xE2\x96\x80");
 }
 
@@ -183,17 +183,17 @@ TEST(RenderPicture, AResizeRedrawsEverythingAtTheNewScale) {
   e2e::EmulatedTerminal terminal(50, 160);
   DrawnPicture drawn;
   std::string out;
-  RenderPicture(machine.picture, machine.dac, {50, 160}, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {50, 160}, ColorMode::TrueColor, drawn, out);
   terminal.Feed(out);
   for (const TerminalSize size : {TerminalSize{25, 80}, TerminalSize{60, 200}}) {
     out.clear();
     terminal.Resize(size.rows, size.columns);
-    RenderPicture(machine.picture, machine.dac, size, ColorDepth::TrueColor, drawn, out);
+    RenderPicture(machine.picture, machine.dac, size, ColorMode::TrueColor, drawn, out);
     terminal.Feed(out);
     EXPECT_EQ(out.rfind("\x1b[0;48;2;0;0;0m\x1b[2J", 0), 0u);
     const PictureLayout layout = FitPicture(size);
     EXPECT_EQ(Count(out, kBlock), layout.columns * layout.rows);
-    ExpectShowsPicture(terminal, machine, size, ColorDepth::TrueColor);
+    ExpectShowsPicture(terminal, machine, size, ColorMode::TrueColor);
   }
 }
 
@@ -201,15 +201,15 @@ TEST(RenderPicture, ADepthChangeOrAForgottenScreenRedrawsEverything) {
   Machine machine;
   DrawnPicture drawn;
   std::string out;
-  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorMode::TrueColor, drawn, out);
   out.clear();
-  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::Palette256, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorMode::Indexed256, drawn, out);
   EXPECT_EQ(Count(out, kBlock), 67 * 25);
   // One colour all over: one clear and one pen, then blocks only.
   EXPECT_EQ(Count(out, "m"), 2);
   out.clear();
   ForgetDrawnPicture(drawn);
-  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::Palette256, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorMode::Indexed256, drawn, out);
   EXPECT_EQ(Count(out, kBlock), 67 * 25);
 }
 
@@ -219,15 +219,15 @@ TEST(PictureScreen, EnteringAndLeavingUseTheAlternateScreenAndForgetIt) {
   std::string out;
   EnterPictureScreen(drawn, out);
   EXPECT_EQ(out, "\x1b[?1049h\x1b[?25l");
-  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorMode::TrueColor, drawn, out);
   out.clear();
   LeavePictureScreen(drawn, out);
   EXPECT_EQ(out, "\x1b[0m\x1b[?25h\x1b[?1049l");
   out.clear();
   EnterPictureScreen(drawn, out);
-  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorDepth::TrueColor, drawn, out);
+  RenderPicture(machine.picture, machine.dac, {25, 80}, ColorMode::TrueColor, drawn, out);
   EXPECT_EQ(Count(out, kBlock), 67 * 25);
 }
 
 }  // namespace
-}  // namespace platform::picture
+}  // namespace platform::terminal::picture

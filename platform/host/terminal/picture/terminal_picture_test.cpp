@@ -1,11 +1,9 @@
-#include "platform/host/terminal/terminal_picture.h"
+#include "platform/host/terminal/picture/terminal_picture.h"
 
 #include <gtest/gtest.h>
 
-namespace platform::picture {
+namespace platform::terminal::picture {
 namespace {
-
-using terminal::ColorMode;
 
 // 80x24, most emulators' first size, shows the picture; refusals name what is missing.
 TEST(PictureDepthFor, NeedsAnOutputTerminalOfFortyByThirteenWithTwoHundredFiftySixColours) {
@@ -13,12 +11,12 @@ TEST(PictureDepthFor, NeedsAnOutputTerminalOfFortyByThirteenWithTwoHundredFiftyS
     bool outputIsTerminal;
     TerminalSize size;
     TerminalColors colors;
-    std::optional<ColorDepth> depth;
+    std::optional<ColorMode> depth;
     std::string refusal;
   };
   const Case cases[] = {
-      {true, {24, 80}, {ColorMode::Indexed256, 256}, ColorDepth::Palette256, ""},
-      {true, {13, 40}, {ColorMode::TrueColor, 256}, ColorDepth::TrueColor, ""},
+      {true, {24, 80}, {ColorMode::Indexed256, 256}, ColorMode::Indexed256, ""},
+      {true, {13, 40}, {ColorMode::TrueColor, 256}, ColorMode::TrueColor, ""},
       {true,
        {12, 40},
        {ColorMode::TrueColor, 256},
@@ -46,4 +44,4 @@ TEST(PictureDepthFor, NeedsAnOutputTerminalOfFortyByThirteenWithTwoHundredFiftyS
 }
 
 }  // namespace
-}  // namespace platform::picture
+}  // namespace platform::terminal::picture

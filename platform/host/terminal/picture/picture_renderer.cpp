@@ -1,21 +1,17 @@
-#include "platform/host/terminal/picture_renderer.h"
+#include "platform/host/terminal/picture/picture_renderer.h"
 
-#include <charconv>
+#include "platform/host/terminal/control_sequences.h"
 
-namespace platform::picture {
+namespace platform::terminal::picture {
 namespace {
 
 constexpr std::string_view kUpperHalfBlock = "\xE2\x96\x80";  // U+2580
 
-void AppendNumber(std::string& out, int value) {
-  char digits[12];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
-}
+void AppendNumber(std::string& out, int value) { terminal::AppendNumber(out, static_cast<unsigned>(value)); }
 
-TerminalColor Black(ColorDepth depth) { return TerminalColorOf({}, depth); }
+TerminalColor Black(ColorMode depth) { return TerminalColorOf({}, depth); }
 
-void PrepareLayout(DrawnPicture& drawn, TerminalSize size, ColorDepth depth) {
+void PrepareLayout(DrawnPicture& drawn, TerminalSize size, ColorMode depth) {
   drawn.layout = FitPicture(size);
   drawn.depth = depth;
   drawn.cells.assign(static_cast<std::size_t>(drawn.layout.columns * drawn.layout.rows), {});
@@ -28,17 +24,17 @@ void PrepareLayout(DrawnPicture& drawn, TerminalSize size, ColorDepth depth) {
 }
 
 // Clears the screen to black (the margins around the picture) and forgets every cell.
-void StartFullRedraw(DrawnPicture& drawn, TerminalSize size, ColorDepth depth, std::string& out) {
+void StartFullRedraw(DrawnPicture& drawn, TerminalSize size, ColorMode depth, std::string& out) {
   PrepareLayout(drawn, size, depth);
   out += "\x1b[0;";
-  AppendColorParameters(out, Black(depth), depth, Plane::Background);
+  AppendColorParameters(out, Black(depth), depth, Layer::Background);
   out += "m\x1b[2J";
   drawn.pen = {kUnknownColor, Black(depth)};
   drawn.cursor.reset();
   drawn.screenKnown = true;
 }
 
-bool NeedsFullRedraw(const DrawnPicture& drawn, TerminalSize size, ColorDepth depth) {
+bool NeedsFullRedraw(const DrawnPicture& drawn, TerminalSize size, ColorMode depth) {
   return !drawn.screenKnown || drawn.layout.terminal != size || drawn.depth != depth;
 }
 
@@ -65,9 +61,9 @@ void SetPen(DrawnPicture& drawn, CellColors colors, std::string& out) {
   const bool background = drawn.pen.lower != colors.lower;
   if (!foreground && !background) return;
   out += "\x1b[";
-  if (foreground) AppendColorParameters(out, colors.upper, drawn.depth, Plane::Foreground);
+  if (foreground) AppendColorParameters(out, colors.upper, drawn.depth, Layer::Foreground);
   if (foreground && background) out += ';';
-  if (background) AppendColorParameters(out, colors.lower, drawn.depth, Plane::Background);
+  if (background) AppendColorParameters(out, colors.lower, drawn.depth, Layer::Background);
   out += 'm';
   drawn.pen = colors;
 }
@@ -101,7 +97,7 @@ void RenderRow(const PictureBytes& picture, const std::array<TerminalColor, 256>
 
 }  // namespace
 
-void RenderPicture(const PictureBytes& picture, const DacColors& dac, TerminalSize size, ColorDepth depth,
+void RenderPicture(const PictureBytes& picture, const DacColors& dac, TerminalSize size, ColorMode depth,
                    DrawnPicture& drawn, std::string& out) {
   if (NeedsFullRedraw(drawn, size, depth)) StartFullRedraw(drawn, size, depth, out);
   const std::array<TerminalColor, 256>& colors = drawn.palette.Map(dac, depth);
@@ -120,4 +116,4 @@ void LeavePictureScreen(DrawnPicture& drawn, std::string& out) {
   ForgetDrawnPicture(drawn);
 }
 
-}  // namespace platform::picture
+}  // namespace platform::terminal::picture

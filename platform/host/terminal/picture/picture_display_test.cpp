@@ -1,8 +1,8 @@
-#include "platform/host/terminal/picture_display.h"
+#include "platform/host/terminal/picture/picture_display.h"
 
 #include <gtest/gtest.h>
 
-namespace platform::picture {
+namespace platform::terminal::picture {
 namespace {
 
 constexpr std::string_view kBlock = "\xE2\x96\x80";
@@ -71,4 +71,4 @@ TEST(PresentPicture, ATextModeLeavesTheAlternateScreenOnce) {
 }
 
 }  // namespace
-}  // namespace platform::picture
+}  // namespace platform::terminal::picture

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "platform/host/terminal/colors.h"
-#include "platform/host/terminal/picture_display.h"
+#include "platform/host/terminal/picture/picture_display.h"
 #include "platform/host/terminal/raw_terminal.h"
 #include "platform/host/terminal/terminal_session.h"
 #include "platform/vga/vga.h"
 
-namespace platform::picture {
+namespace platform::terminal::picture {
 
 // The smallest terminal that shows the picture recognisably (35x26 pixels of cells); the text
 // mode needs no size of its own, since the text stays the terminal's.
@@ -22,26 +22,26 @@ inline constexpr TerminalSize kSmallestPictureTerminal{.rows = 13, .columns = 40
 // What the terminal says of its colours: the mode chosen from TERM, COLORTERM and terminfo, and
 // terminfo's colour count (-1 when unknown).
 struct TerminalColors {
-  terminal::ColorMode mode = terminal::ColorMode::Ansi16;
+  ColorMode mode = ColorMode::Ansi16;
   int count = -1;
 };
 
 // The colours a terminal shows the picture in; none unless standard output is a terminal of
 // at least kSmallestPictureTerminal with 256 colours or more, in which case `refusal` says why.
-std::optional<ColorDepth> PictureDepthFor(bool outputIsTerminal, TerminalSize size, TerminalColors colors,
-                                          std::string& refusal);
+std::optional<ColorMode> PictureDepthFor(bool outputIsTerminal, TerminalSize size, TerminalColors colors,
+                                         std::string& refusal);
 
 class TerminalPicture {
  public:
   // Null unless PictureDepthFor allows one for `terminal` (null when there is none), whose
   // colours TERM, COLORTERM and terminfo tell; `refusal` then says why.
-  static std::unique_ptr<TerminalPicture> Open(const terminal::RawTerminal* terminal, std::string& refusal);
-  explicit TerminalPicture(ColorDepth depth) { display_.depth = depth; }
+  static std::unique_ptr<TerminalPicture> Open(const RawTerminal* terminal, std::string& refusal);
+  explicit TerminalPicture(ColorMode depth) { display_.depth = depth; }
 
   // Draws what changed on the session's terminal. While the picture shows, the session's
   // closing bytes leave the alternate screen, so every way out of the program gives the user's
   // own screen back.
-  void Present(const Vga& vga, terminal::TerminalSession& session);
+  void Present(const Vga& vga, TerminalSession& session);
 
   // A picture is drawn that the terminal has not taken whole yet: the next Present sends more.
   bool HasUnsent() const { return !unsent_.empty(); }
@@ -62,4 +62,4 @@ class TerminalPicture {
   std::string unsent_;  // drawn, but not yet taken by the terminal
 };
 
-}  // namespace platform::picture
+}  // namespace platform::terminal::picture

@@ -5,9 +5,7 @@
 
 #include "platform/host/terminal/raw_terminal.h"
 
-namespace platform::picture {
-
-using TerminalSize = terminal::TerminalSize;  // rows, then columns
+namespace platform::terminal::picture {
 
 struct PictureLayout {
   TerminalSize terminal;
@@ -32,4 +30,4 @@ int SourceColumn(const PictureLayout& layout, int column);
 // The pixel row (0..199) shown by pixel row `pixelRow` (0..2*layout.rows-1) of the terminal.
 int SourceRow(const PictureLayout& layout, int pixelRow);
 
-}  // namespace platform::picture
+}  // namespace platform::terminal::picture
