@@ -6,9 +6,11 @@ JOBS ?= $(shell nproc)
 
 all: build
 
+# qorvweb is left out: the terminal programs build without Boost, npm or the network. `make web`
+# turns it on in the same build folder and this turns it off again.
 build:
 	@scripts/install-deps.sh build
-	cmake --preset release
+	cmake --preset release -DQORV_WEB=OFF
 	cmake --build --preset release -j $(JOBS)
 
 # The sanitizer build with gcc, then the same tests and the fuzz targets with clang, so both
@@ -34,7 +36,10 @@ view: build
 
 # Serves the form in a browser on WEB_LISTEN (default 127.0.0.1:8080); records land in build/web/.
 WEB_LISTEN ?= 127.0.0.1:8080
-web: build
+web:
+	@scripts/install-deps.sh web
+	cmake --preset release -DQORV_WEB=ON
+	cmake --build --preset release -j $(JOBS)
 	mkdir -p build/web/records
 	build/bin/qorvweb --kit kit --records build/web/records --work build/web/sessions --listen $(WEB_LISTEN)
 
@@ -50,9 +55,13 @@ bench:
 	cmake --build --preset bench -j $(JOBS)
 	scripts/run-benchmarks.sh
 
-package: build
+# A build of its own, installed under /usr, where the programs look for the installed kit;
+# the package is written to build/.
+package:
 	@scripts/install-deps.sh package
-	cd build && cpack -G DEB
+	cmake --preset package
+	cmake --build --preset package -j $(JOBS)
+	cd build/package && cpack -G DEB -B $(CURDIR)/build
 
 # Builds the package, installs it with apt and runs the installed programs (root only).
 package-test:

@@ -1,27 +1,31 @@
 #!/usr/bin/env bash
 # Installs the Debian packages one of the kit's commands needs, in layers:
-#   scripts/install-deps.sh [build|test|fuzz|bench|package]
-# build (the default) is what building and running the programs need; every other layer
-# adds its own packages to it. As root it runs apt-get; otherwise it prints the command to
+#   scripts/install-deps.sh [build|web|test|fuzz|bench|package]
+# build (the default) is what building and running the terminal programs need, with no
+# network at build time; web adds qorvweb's; test, fuzz, bench and package add web's and their
+# own. As root it runs apt-get; otherwise it prints the command to
 # run as root and stops.
 set -euo pipefail
 
 layer=${1:-build}
 
-build=(build-essential cmake ninja-build pkg-config libncurses-dev libsdl2-dev libpng-dev console-data
-  libboost-dev fonts-dejavu-core nodejs)
-# npm comes with some builds of nodejs and as a package of its own with Debian's.
+# console-data: the text screen's and the BIOS's glyph tables are made from its fonts at build time.
+build=(build-essential cmake ninja-build pkg-config libncurses-dev libsdl2-dev libpng-dev console-data)
+# qorvweb: Boost.Beast, the page's font, and npm to fetch the page's terminal. npm comes with
+# some builds of nodejs and as a package of its own with Debian's.
+web=(libboost-dev fonts-dejavu-core nodejs)
 if ! command -v npm >/dev/null 2>&1; then
-  build+=(npm)
+  web+=(npm)
 fi
 case "$layer" in
   build) extra=() ;;
-  test) extra=(libgtest-dev libgmock-dev libvterm-dev libx11-dev xvfb xdotool ffmpeg clang libclang-rt-14-dev chromium) ;;
-  fuzz) extra=(clang libclang-rt-14-dev libvterm-dev) ;;
-  bench) extra=(libbenchmark-dev libvterm-dev libx11-dev libxtst-dev libxdamage-dev xvfb xdotool ffmpeg hyperfine python3 python3-pil time) ;;
-  package) extra=(dpkg-dev dpkg-repack lintian tmux man-db) ;;
+  web) extra=("${web[@]}") ;;
+  test) extra=("${web[@]}" libgtest-dev libgmock-dev libvterm-dev libx11-dev xvfb xdotool ffmpeg clang libclang-rt-14-dev chromium) ;;
+  fuzz) extra=("${web[@]}" clang libclang-rt-14-dev libvterm-dev) ;;
+  bench) extra=("${web[@]}" libbenchmark-dev libvterm-dev libx11-dev libxtst-dev libxdamage-dev xvfb xdotool ffmpeg hyperfine python3 python3-pil time) ;;
+  package) extra=("${web[@]}" dpkg-dev dpkg-repack lintian tmux man-db) ;;
   *)
-    echo "usage: scripts/install-deps.sh [build|test|fuzz|bench|package]" >&2
+    echo "usage: scripts/install-deps.sh [build|web|test|fuzz|bench|package]" >&2
     exit 2
     ;;
 esac
@@ -37,7 +41,7 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-command="apt-get install -y --no-install-recommends ${missing[*]}"
+command="DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
   echo "The kit's $layer step needs these Debian packages, which are not installed: ${missing[*]}" >&2
   if command -v sudo >/dev/null 2>&1; then

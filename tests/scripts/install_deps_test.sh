@@ -19,16 +19,25 @@ for tool in bash grep cat; do ln -s "$(command -v "$tool")" "$work/bin/$tool"; d
 said() { PATH=$work/bin "$root/scripts/install-deps.sh" "$@" 2>&1 && fail "install-deps.sh $* succeeded"; true; }
 
 build=$(said build)
-[[ $build == *"  apt-get install -y --no-install-recommends build-essential cmake"* ]] || fail "no root line: $build"
-[[ $build != *sudo* && $build != *libgtest-dev* ]] || fail "build asks for more: $build"
+[[ $build == *"  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends build-essential cmake"* ]] ||
+  fail "no root line: $build"
+# The terminal programs build without Boost, Node or npm.
+[[ $build != *sudo* && $build != *libgtest-dev* && $build != *libboost* && $build != *nodejs* ]] ||
+  fail "build asks for more: $build"
+web=$(said web)
+[[ $web == *build-essential* && $web == *libboost-dev* && $web == *nodejs* && $web != *libgtest-dev* ]] ||
+  fail "web layer: $web"
 test=$(said test)
-[[ $test == *build-essential* && $test == *libgtest-dev* && $test == *xvfb* && $test != *lintian* ]] ||
-  fail "test layer: $test"
+[[ $test == *build-essential* && $test == *libboost-dev* && $test == *libgtest-dev* && $test == *xvfb* &&
+  $test != *lintian* ]] || fail "test layer: $test"
+for layer in package fuzz bench; do
+  [[ $(said $layer) == *libboost-dev* ]] || fail "the $layer layer builds qorvweb without Boost"
+done
 [[ $(said package) == *lintian* && $(said fuzz) == *clang* && $(said bench) == *hyperfine* ]] ||
   fail "the other layers"
 
 printf '#!/bin/sh\n' > "$work/bin/sudo" && chmod +x "$work/bin/sudo"
-[[ $(said build) == *"  sudo apt-get install -y"* ]] || fail "no sudo where sudo exists"
+[[ $(said build) == *"  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y"* ]] || fail "no sudo where sudo exists"
 PATH=$work/bin "$root/scripts/install-deps.sh" nonsense 2>/dev/null && fail "an unknown layer"
 [ $? -eq 2 ] || fail "an unknown layer is not a usage error"
 echo "install-deps: layers and the root line"
