@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "application/test_kit.h"
+#include "tests/support/application/stand_in_kit.h"
 
 namespace application {
 namespace {

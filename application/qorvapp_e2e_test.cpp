@@ -15,10 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "application/form_tables.h"
-#include "application/test_kit.h"
 #include "console/file_messages.h"
 #include "platform/dos/files.h"
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/application/stand_in_kit.h"
+#include "tests/support/e2e/pty_terminal.h"
 #include "tests/support/scratch_folder.h"
 
 namespace application {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "application/start_up.h"
-#include "application/test_kit.h"
+#include "tests/support/application/stand_in_kit.h"
 #include "tests/support/console_rig.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_folder.h"

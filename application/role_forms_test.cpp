@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "application/test_kit.h"
+#include "tests/support/application/stand_in_kit.h"
 #include "tests/support/console_rig.h"
 
 namespace application {

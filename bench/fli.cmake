@@ -7,7 +7,7 @@ qorv_options(fli_decode_bench)
 
 # Playback's intervals where the frames are shown: in a window on a virtual X server.
 add_executable(fli_playback_bench fli_playback_bench.cpp)
-target_link_libraries(fli_playback_bench PRIVATE viewer_engine host_window host_window_testing support)
+target_link_libraries(fli_playback_bench PRIVATE viewer_engine host_window support_window support)
 target_compile_definitions(fli_playback_bench PRIVATE QORV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 qorv_options(fli_playback_bench)
 

@@ -9,7 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/host.h"
-#include "viewer/fli_test_writer.h"
+#include "tests/support/viewer/fli_bytes.h"
 #include "viewer/reader.h"
 
 namespace {

@@ -20,10 +20,10 @@
 
 #include "platform/clock.h"
 #include "platform/host.h"
-#include "platform/host/window/virtual_display.h"
 #include "platform/host/window/window_display.h"
 #include "tests/support/scratch_folder.h"
-#include "viewer/fli_test_writer.h"
+#include "tests/support/viewer/fli_bytes.h"
+#include "tests/support/window/virtual_display.h"
 #include "viewer/playback.h"
 
 namespace {

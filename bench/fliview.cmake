@@ -2,12 +2,12 @@
 # in the pause, at the prompt and playing a.fli, its peak memory and a key's way to the window's
 # picture (both on a virtual X server of their own).
 add_executable(window_present_bench window_present_bench.cpp)
-target_link_libraries(window_present_bench PRIVATE host_window host_window_testing benchmark::benchmark)
+target_link_libraries(window_present_bench PRIVATE host_window support_window benchmark::benchmark)
 qorv_options(window_present_bench)
 
 find_package(X11 REQUIRED)
 add_executable(fliview_cpu_bench fliview_cpu_bench.cpp)
-target_link_libraries(fliview_cpu_bench PRIVATE process_meter host_window_testing X11::X11 X11::Xtst X11::Xdamage)
+target_link_libraries(fliview_cpu_bench PRIVATE process_meter support_window X11::X11 X11::Xtst X11::Xdamage)
 target_compile_definitions(fliview_cpu_bench PRIVATE FLIVIEW_BINARY="$<TARGET_FILE:fliview>"
                                                      QORV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 add_dependencies(fliview_cpu_bench fliview)
@@ -15,7 +15,7 @@ qorv_options(fliview_cpu_bench)
 
 # Key to screen from fliview's window: XTEST key presses timed until the terminal rings.
 add_executable(window_latency_bench window_latency_bench.cpp)
-target_link_libraries(window_latency_bench PRIVATE process_meter host_window_testing X11::X11 X11::Xtst)
+target_link_libraries(window_latency_bench PRIVATE process_meter support_window X11::X11 X11::Xtst)
 target_compile_definitions(window_latency_bench PRIVATE FLIVIEW_BINARY="$<TARGET_FILE:fliview>"
                                                         QORV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 add_dependencies(window_latency_bench fliview)

@@ -8,7 +8,7 @@ qorv_options(picture_bench)
 # fliview as a whole process on a pseudo-terminal without a window system: bytes per second and
 # processor use while a.fli plays.
 add_executable(picture_pty_bench picture_pty_bench.cpp)
-target_link_libraries(picture_pty_bench PRIVATE e2e)
+target_link_libraries(picture_pty_bench PRIVATE support_e2e)
 target_compile_definitions(picture_pty_bench PRIVATE FLIVIEW_BINARY="$<TARGET_FILE:fliview>"
                                                      QORV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 add_dependencies(picture_pty_bench fliview)

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/e2e/pty_terminal.h"
 
 namespace {
 

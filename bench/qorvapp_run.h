@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/e2e/pty_terminal.h"
 #include "tests/support/scratch_folder.h"
 
 namespace bench {

@@ -3,7 +3,7 @@
 # answer editor, read by libvterm), and the bytes the renderer sends for a highlight move and
 # for a full screen of ANSI art.
 qorv_library(process_meter process_meter.cpp qorvapp_run.cpp)
-target_link_libraries(process_meter PUBLIC e2e support)
+target_link_libraries(process_meter PUBLIC support_e2e support)
 target_compile_definitions(process_meter PRIVATE QORVAPP_BINARY="$<TARGET_FILE:qorvapp>"
                                                  QORV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 add_dependencies(process_meter qorvapp)

@@ -11,7 +11,7 @@
 
 #include "bench/process_meter.h"
 #include "bench/qorvapp_run.h"
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/e2e/pty_terminal.h"
 
 namespace {
 

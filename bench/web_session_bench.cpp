@@ -14,9 +14,9 @@
 
 #include <boost/asio/io_context.hpp>
 
-#include "web/test_support/form_cues.h"
-#include "web/test_support/server_process.h"
-#include "web/test_support/visitor.h"
+#include "tests/support/web/form_cues.h"
+#include "tests/support/web/server_process.h"
+#include "tests/support/web/visitor.h"
 
 namespace {
 

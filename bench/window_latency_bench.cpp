@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "bench/process_meter.h"
-#include "platform/host/window/virtual_display.h"
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/e2e/pty_terminal.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/window/virtual_display.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include "platform/host/window/virtual_display.h"
 #include "platform/host/window/window_display.h"
+#include "tests/support/window/virtual_display.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "fuzz/operands.h"
 #include "platform/host/terminal/picture/picture_layout.h"
 #include "platform/host/terminal/picture/picture_renderer.h"
-#include "tests/e2e/emulated_terminal.h"
-#include "tests/e2e/picture_cells.h"
+#include "tests/support/e2e/emulated_terminal.h"
+#include "tests/support/e2e/picture_cells.h"
 
 namespace {
 

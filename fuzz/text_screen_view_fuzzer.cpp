@@ -27,7 +27,7 @@
 #include "platform/host/terminal/text_screen_view.h"
 #include "platform/machine.h"
 #include "platform/text/cp437.h"
-#include "tests/e2e/emulated_terminal.h"
+#include "tests/support/e2e/emulated_terminal.h"
 
 namespace {
 

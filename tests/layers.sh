@@ -7,11 +7,13 @@
 #   viewer/ uses the machine; neither program includes the other, a host or a tool;
 # - only a program entry (a file with main) includes a host or entry/;
 # - tests may use the scripted host, the host they test, tests/ and the FLI writer of tools/, but
-#   never the other program, and the platform's tests no program at all;
+#   never the other program, and the platform's tests no program at all; all their support is
+#   in tests/support/, a layer's own in a folder named for the layer (tests/support/viewer/),
+#   which is that layer's test code;
 # - outside tools/, fuzz/ and bench/ nothing includes tools/ but those tests; every include is
 #   named from the project root;
 # - web/ is a program of its own that includes nothing of the others; its tests (and their
-#   support in web/test_support/) work the form with the application's worked examples.
+#   support in tests/support/web/) work the form with the application's worked examples.
 #   tests/layers.sh SOURCE_ROOT
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -48,12 +50,13 @@ grep -n -H -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${sources[@]}" |
   }
   function layer(path, parts) {
     split(path, parts, "/")
+    if (parts[1] == "tests" && parts[2] == "support" && (parts[3] in top) && parts[4] != "") return parts[3]
     if (parts[1] != "platform") return parts[1]
     if (parts[2] == "host") return "host:" parts[3]
     return "machine"
   }
   function isTest(path) {
-    return path ~ /(_test\.cpp|_rig\.h|\/test_[a-z_]+\.h|_test_[a-z_]+\.h)$/ || path ~ /^web\/test_support\//
+    return path ~ /_test\.cpp$/ || path ~ /^tests\/support\//
   }
   function allowedFor(from, to) {
     if (from == to) return 1

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/e2e/pty_terminal.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "viewer/engine_test_rig.h"
+#include "tests/support/viewer/engine_rig.h"
 #include "viewer/reader.h"
 
 namespace viewer {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/vga/retrace.h"
-#include "viewer/engine_test_rig.h"
+#include "tests/support/viewer/engine_rig.h"
 
 namespace viewer {
 namespace {

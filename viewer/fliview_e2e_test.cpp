@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dir_listing.h"
-#include "platform/host/window/virtual_display.h"
 #include "platform/host/window/window_picture.h"
-#include "viewer/fliview_e2e_rig.h"
+#include "tests/support/viewer/fliview_rig.h"
+#include "tests/support/window/virtual_display.h"
 
 namespace viewer {
 namespace {

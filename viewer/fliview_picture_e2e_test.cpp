@@ -12,8 +12,8 @@
 #include "platform/host/terminal/picture/picture_layout.h"
 #include "platform/host/terminal/picture/picture_renderer.h"
 #include "platform/vga/graphics_teletype.h"
-#include "tests/e2e/picture_cells.h"
-#include "viewer/fliview_e2e_rig.h"
+#include "tests/support/e2e/picture_cells.h"
+#include "tests/support/viewer/fliview_rig.h"
 
 namespace viewer {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/engine_test_rig.h"
+#include "tests/support/viewer/engine_rig.h"
 
 namespace viewer {
 namespace {

@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 #include <boost/asio/io_context.hpp>
 
-#include "application/test_kit.h"
-#include "web/test_support/form_cues.h"
-#include "web/test_support/record_name.h"
-#include "web/test_support/server_process.h"
-#include "web/test_support/visitor.h"
+#include "tests/support/application/stand_in_kit.h"
+#include "tests/support/web/form_cues.h"
+#include "tests/support/web/record_name.h"
+#include "tests/support/web/server_process.h"
+#include "tests/support/web/visitor.h"
 
 namespace web {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/web/record_name.h"
 #include "web/session_folder.h"
-#include "web/test_support/record_name.h"
 
 namespace web {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/scripted/golden_grid.h"
+#include "tests/support/golden_grid.h"
 
 namespace platform::dos {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "platform/dos/buffered_input.h"
 #include "platform/dos/console_device.h"
-#include "platform/host/scripted/golden_grid.h"
 #include "platform/host/scripted/scripted_host.h"
+#include "tests/support/golden_grid.h"
 #include "tests/support/scratch_folder.h"
 
 namespace platform::dos {

@@ -24,6 +24,8 @@ put viewer/reader_test.cpp platform/host/scripted/scripted_host.h tests/support/
   tools/fliwriter/fli_writer.h
 put platform/host/display/display_host.h platform/host/window/window_display.h
 put tools/capture/capture.cpp application/start_up.h platform/host/scripted/scripted_host.h
+put tests/support/viewer/engine_rig.h viewer/engine.h tests/support/scratch_folder.h
+put viewer/playback_test.cpp tests/support/viewer/engine_rig.h
 bash "$check" "$tree" || { echo "allowed includes were refused"; exit 1; }
 
 # Crossings, one a file.
@@ -36,6 +38,8 @@ put platform/dos/files_test.cpp viewer/playback.h
 put console/line_editor_test.cpp viewer/playback.h
 put application/role.cpp tools/fonts/psf_font.h
 put platform/vga/retrace.cpp ../clock.h
+put platform/vga/vga_test.cpp tests/support/viewer/engine_rig.h
+put tests/support/application/stand_in_kit.h viewer/playback.h
 expected='application/role.cpp: "tools/fonts/psf_font.h" crosses a layer (application to tools)
 console/key_text.h: "platform/host/terminal/raw_terminal.h" is a host (only program entries include hosts)
 console/line_editor_test.cpp: "viewer/playback.h" is the other program
@@ -44,8 +48,10 @@ platform/dos/files_test.cpp: "viewer/playback.h" is a program (platform tests us
 platform/host/window/sdl_keys.cpp: "platform/host/terminal/colors.h" is another host
 platform/vga/retrace.cpp: "../clock.h" is not named from the project root
 platform/vga/vga.cpp: "viewer/playback.h" crosses a layer (machine to viewer)
+platform/vga/vga_test.cpp: "tests/support/viewer/engine_rig.h" is a program (platform tests use none)
+tests/support/application/stand_in_kit.h: "viewer/playback.h" is the other program
 viewer/playback.cpp: "application/role.h" crosses a layer (viewer to application)
-9 include(s) against the layers'
+11 include(s) against the layers'
 if actual=$(bash "$check" "$tree"); then
   echo "the crossings passed"
   exit 1

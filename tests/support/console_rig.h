@@ -13,9 +13,9 @@
 #include "console/console.h"
 #include "platform/dos/console_device.h"
 #include "platform/dos/files.h"
-#include "platform/host/scripted/golden_grid.h"
 #include "platform/host/scripted/scripted_host.h"
 #include "platform/machine.h"
+#include "tests/support/golden_grid.h"
 
 namespace test_support {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "tests/support/scratch_folder.h"
-#include "viewer/fli_test_writer.h"
+#include "tests/support/viewer/fli_bytes.h"
 
 namespace flidump {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/emulated_terminal.h"
+#include "tests/support/e2e/emulated_terminal.h"
 
 namespace platform::terminal {
 namespace {

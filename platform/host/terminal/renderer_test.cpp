@@ -6,7 +6,7 @@
 #include <random>
 
 #include "platform/text/cp437.h"
-#include "tests/e2e/emulated_terminal.h"
+#include "tests/support/e2e/emulated_terminal.h"
 
 namespace platform::terminal {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/host/terminal/colors.h"
 #include "platform/host/terminal/text_screen_view.h"
 #include "platform/text/cp437.h"
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/e2e/pty_terminal.h"
 
 namespace platform::terminal {
 namespace {

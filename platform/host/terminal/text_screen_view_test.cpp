@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/terminal/terminal_host.h"
-#include "tests/e2e/emulated_terminal.h"
+#include "tests/support/e2e/emulated_terminal.h"
 
 namespace platform::terminal {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "platform/host/window/virtual_display.h"
+#include "tests/support/window/virtual_display.h"
 
 namespace platform::window {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <random>
 
-#include "tests/e2e/emulated_terminal.h"
-#include "tests/e2e/picture_cells.h"
+#include "tests/support/e2e/emulated_terminal.h"
+#include "tests/support/e2e/picture_cells.h"
 
 namespace platform::terminal::picture {
 namespace {

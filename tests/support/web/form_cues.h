@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "application/test_kit.h"
-#include "tests/e2e/emulated_terminal.h"
+#include "tests/support/application/stand_in_kit.h"
+#include "tests/support/e2e/emulated_terminal.h"
 
 namespace web::testing {
 

@@ -6,8 +6,8 @@
 
 #include "platform/host/scripted/scripted_host.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/viewer/fli_bytes.h"
 #include "viewer/engine.h"
-#include "viewer/fli_test_writer.h"
 
 namespace viewer::testing {
 

@@ -1,4 +1,4 @@
-#include "platform/host/window/virtual_display.h"
+#include "tests/support/window/virtual_display.h"
 
 #include <fcntl.h>
 #include <signal.h>

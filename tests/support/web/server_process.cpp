@@ -1,4 +1,4 @@
-#include "web/test_support/server_process.h"
+#include "tests/support/web/server_process.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

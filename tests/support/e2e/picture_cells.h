@@ -6,7 +6,7 @@
 
 #include "platform/host/terminal/picture/picture_layout.h"
 #include "platform/host/terminal/picture/picture_renderer.h"
-#include "tests/e2e/emulated_terminal.h"
+#include "tests/support/e2e/emulated_terminal.h"
 
 namespace e2e {
 

@@ -1,4 +1,4 @@
-#include "web/test_support/form_cues.h"
+#include "tests/support/web/form_cues.h"
 
 #include "application/form_tables.h"
 

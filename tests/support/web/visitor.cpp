@@ -1,4 +1,4 @@
-#include "web/test_support/visitor.h"
+#include "tests/support/web/visitor.h"
 
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/websocket/error.hpp>

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/e2e/emulated_terminal.h"
+#include "tests/support/e2e/emulated_terminal.h"
 
 namespace e2e {
 

@@ -1,4 +1,4 @@
-#include "platform/host/scripted/golden_grid.h"
+#include "tests/support/golden_grid.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "tests/e2e/emulated_terminal.h"
+#include "tests/support/e2e/emulated_terminal.h"
 
 #include <unistd.h>
 #include <vterm.h>

@@ -15,8 +15,8 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
-#include "tests/e2e/emulated_terminal.h"
-#include "web/test_support/form_cues.h"
+#include "tests/support/e2e/emulated_terminal.h"
+#include "tests/support/web/form_cues.h"
 
 namespace web::testing {
 

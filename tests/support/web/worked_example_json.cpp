@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "web/test_support/form_cues.h"
+#include "tests/support/web/form_cues.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/scripted/scripted_host.h"
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/e2e/pty_terminal.h"
 #include "tests/support/scratch_folder.h"
 #include "viewer/playback.h"
 

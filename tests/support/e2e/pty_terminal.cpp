@@ -1,4 +1,4 @@
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/e2e/pty_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
