@@ -22,8 +22,7 @@ void RunCommand(ConsoleState& console, const std::string& command, Where where) 
   // In the row-full state the visible cursor, and so DOS's output, stands in column 80.
   PlaceHardwareCursor(console);
   console.host.Present();
-  platform::dos::ProcessRedirection unused;  // both streams are the console
-  platform::dos::StandardIo io(console.machine, console.host, console.device, unused, {});
+  platform::dos::StandardIo io(console.machine, console.host, console.device);
   const platform::dos::ExecResult result = platform::dos::ExecInterpreter(
       platform::dos::ComspecFrom(console.environment), commandLine, io, console.files);
   if (result == platform::dos::ExecResult::OutOfMemory) Fail(console, "Out of memory", where);

@@ -39,7 +39,7 @@ class FuzzIo final : public platform::dos::ConsoleIo {
     line = read;
     return platform::dos::LineRead::Line;
   }
-  void ClearScreen() override {}
+  void Clear() override {}
   std::string_view LineEnd() const override { return "\r\n"; }
 
  private:

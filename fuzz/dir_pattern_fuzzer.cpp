@@ -17,7 +17,7 @@ class ListingText final : public platform::dos::ConsoleIo {
   void Write(std::string_view bytes) override { text += bytes; }
   void WriteGlyphs(std::string_view codes) override { text += codes; }
   platform::dos::LineRead ReadLine(std::string&) override { return platform::dos::LineRead::End; }
-  void ClearScreen() override {}
+  void Clear() override {}
   std::string_view LineEnd() const override { return "\r\n"; }
   std::string text;
 };

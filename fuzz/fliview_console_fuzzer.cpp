@@ -12,11 +12,9 @@
 
 namespace {
 
-class NullPorts final : public platform::display::TerminalText, public platform::dos::Redirection {
+class NullPorts final : public platform::dos::Redirection {
  public:
   explicit NullPorts(std::string input) : input_(std::move(input)) {}
-  void WriteTerminal(std::string_view) override {}
-  void ClearTerminal() override {}
   void Write(std::string_view) override {}
   std::optional<char> ReadByte() override {
     if (at_ == input_.size()) return std::nullopt;
@@ -40,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   viewer::Engine engine(machine, host);
   NullPorts ports(bytes);
   const bool redirected = (data[0] & 2) != 0;
-  platform::display::TerminalConsole console(machine, host, ports);
+  platform::display::TerminalConsole console(machine, host, [](std::string_view) {});
   platform::dos::StandardIo io(machine, host, console, ports, {.inputRedirected = redirected});
   viewer::ViewerState state{engine, io, {}};
   host.SetExhaustedLimit(std::chrono::milliseconds(1));

@@ -10,7 +10,6 @@
 #include "platform/dos/standard_io.h"
 #include "platform/dos/standard_streams.h"
 #include "platform/host/display/display_host.h"
-#include "platform/host/display/terminal_console.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "viewer/engine.h"
@@ -48,10 +47,9 @@ int main(int argc, char** argv) {
   platform::display::DisplayHost host(machine, std::move(displays.terminal), std::move(displays.graphics));
   // The intro comes from the current folder, else from the installed kit.
   viewer::Engine engine(machine, host, QORV_KIT_FOLDER);
-  platform::display::TerminalConsole console(machine, host, host);
   platform::dos::ProcessRedirection redirection;
-  platform::dos::StandardIo io(machine, host, console, redirection, platform::dos::DetectStandardStreams(),
-                               viewer::kNameBufferBytes - 1);
+  platform::dos::StandardIo io(machine, host, host.console(), redirection,
+                               platform::dos::DetectStandardStreams(), viewer::kNameBufferBytes - 1);
   viewer::ViewerState state{engine, io, platform::dos::ProcessEnvironment()};
   try {
     if (line.operands.empty()) viewer::RunViewer(state);

@@ -17,10 +17,8 @@ using namespace std::chrono_literals;
 using fliwriter::Image;
 
 // The terminal and the redirected streams as strings.
-class StringPorts final : public platform::display::TerminalText, public platform::dos::Redirection {
+class StringPorts final : public platform::dos::Redirection {
  public:
-  void WriteTerminal(std::string_view bytes) override { terminal += bytes; }
-  void ClearTerminal() override { terminal += "<clear>"; }
   void Write(std::string_view bytes) override { output += bytes; }
   std::optional<char> ReadByte() override {
     if (inputAt == input.size()) return std::nullopt;
@@ -33,7 +31,8 @@ class StringPorts final : public platform::display::TerminalText, public platfor
 // fliview's standard input and output as its entry builds them, on the ports above.
 struct ViewerIo {
   ViewerIo(platform::Machine& machine, platform::Host& host, platform::dos::StandardStreams streams)
-      : console(machine, host, ports), io(machine, host, console, ports, streams, kNameBufferBytes - 1) {}
+      : console(machine, host, [this](std::string_view bytes) { ports.terminal += bytes; }),
+        io(machine, host, console, ports, streams, kNameBufferBytes - 1) {}
   StringPorts ports;
   platform::display::TerminalConsole console;
   platform::dos::StandardIo io;
@@ -61,6 +60,9 @@ constexpr std::string_view kPrompt = "\r\n\r\nEnter a filename to view:";
 // One run of the viewer in a folder of its own, on the scripted host with a simulated clock.
 class ViewerFlowTest : public ::testing::Test {
  protected:
+  ViewerFlowTest() : ViewerFlowTest(platform::dos::StandardStreams{}) {}
+  explicit ViewerFlowTest(platform::dos::StandardStreams streams) : viewerIo_{machine_, host_, streams} {}
+
   void SetUp() override {
     machine_.vga.SetGraphicsAvailable(true);
     WriteBytes("play.dat", fliwriter::EncodeAnimation(intro_, 1));
@@ -86,7 +88,7 @@ class ViewerFlowTest : public ::testing::Test {
   platform::Machine machine_;
   platform::ScriptedHost host_{machine_};
   Engine engine_{machine_, host_};
-  ViewerIo viewerIo_{machine_, host_, {}};
+  ViewerIo viewerIo_;
   StringPorts& ports_ = viewerIo_.ports;
   ViewerState state_{engine_, viewerIo_.io, {}};
 };
@@ -192,8 +194,12 @@ TEST_F(ViewerFlowTest, KeyWaitingBeforePlaybackStopsItAtOnce) {
   EXPECT_TRUE(machine_.vga.picture() == fliwriter::Pixels{}) << "nothing was shown";
 }
 
-TEST_F(ViewerFlowTest, EndOfRedirectedInputAtTheSecondReadKeepsTheFirstLine) {
-  viewerIo_.io.streams = {.inputRedirected = true, .outputRedirected = true};
+// Both of fliview's streams redirected.
+struct RedirectedViewerFlowTest : ViewerFlowTest {
+  RedirectedViewerFlowTest() : ViewerFlowTest({.inputRedirected = true, .outputRedirected = true}) {}
+};
+
+TEST_F(RedirectedViewerFlowTest, EndOfRedirectedInputAtTheSecondReadKeepsTheFirstLine) {
   ports_.input = "loop.fli\n";
   host_.After(1s).Press(platform::KeyForCharacter('q'));
   EXPECT_EQ(Run(), 0);

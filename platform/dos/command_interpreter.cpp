@@ -116,7 +116,7 @@ void RunCommandLine(Session& session, std::string_view line) {
   if (command == "TYPE") return Type(session, arguments);
   if (command == "ECHO") return Echo(session, arguments);
   if (command == "DIR") return Dir(session, arguments);
-  if (command == "CLS") return session.io.ClearScreen();
+  if (command == "CLS") return session.io.Clear();
   if (command == "EXIT") {
     session.exitRequested = true;
     return;

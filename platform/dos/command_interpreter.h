@@ -10,30 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/console_io.h"
 #include "platform/dos/files.h"
 
 namespace platform::dos {
-
-// How a read of a line ended: with its line end, with Ctrl+C or Ctrl+Break typed at the
-// console, or at the end of a redirected input before any character.
-enum class LineRead { Line, Break, End };
-
-// DOS standard input and output as the interpreter sees them.
-class ConsoleIo {
- public:
-  virtual ~ConsoleIo() = default;
-  virtual void Write(std::string_view bytes) = 0;
-  // Code page 437 codes shown as their glyphs, control codes included, as a file name is in a
-  // listing: nothing in a name acts on the screen.
-  virtual void WriteGlyphs(std::string_view codes) = 0;
-  // One line, without its line end; typed at the console it is echoed and edited as DOS did.
-  virtual LineRead ReadLine(std::string& line) = 0;
-  // Clears the screen (cls).
-  virtual void ClearScreen() = 0;
-  // The end of the interpreter's own lines: DOS's CR LF on the console; a redirected output
-  // keeps one form throughout, the program's own.
-  virtual std::string_view LineEnd() const = 0;
-};
 
 enum class ExecResult { Ran, NotFound, OutOfMemory };
 

@@ -35,7 +35,7 @@ class FakeIo final : public ConsoleIo {
     lines_.pop_front();
     return LineRead::Line;
   }
-  void ClearScreen() override {
+  void Clear() override {
     output += "<cls>";
     ++clears;
   }

@@ -10,7 +10,9 @@ class ConsoleOutput {
  public:
   virtual ~ConsoleOutput() = default;
   virtual void Write(std::string_view bytes) = 0;
-  // Each code as its glyph, with no control code or escape sequence acted on.
+  // Code page 437 codes shown as their glyphs, control codes included, as a file name is in a
+  // listing: no control code or escape sequence is acted on, so nothing in a name acts on the
+  // screen.
   virtual void WriteGlyphs(std::string_view codes) = 0;
   // cls: the screen blank, the cursor home.
   virtual void Clear() = 0;

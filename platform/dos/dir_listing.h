@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/command_interpreter.h"
+#include "platform/dos/console_io.h"
 
 namespace platform::dos {
 

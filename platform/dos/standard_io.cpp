@@ -9,8 +9,8 @@ namespace platform::dos {
 
 // A long output (a `type` of a big file) is where a termination signal is looked at.
 void StandardIo::Write(std::string_view bytes) {
-  if (streams.outputRedirected) {
-    redirection_.Write(bytes);
+  if (streams_.outputRedirected) {
+    redirection_->Write(bytes);
   } else {
     console_.Write(bytes);
   }
@@ -18,24 +18,24 @@ void StandardIo::Write(std::string_view bytes) {
 }
 
 void StandardIo::WriteGlyphs(std::string_view codes) {
-  if (!streams.outputRedirected) return console_.WriteGlyphs(codes);
+  if (!streams_.outputRedirected) return console_.WriteGlyphs(codes);
   std::string shown(codes);
   std::replace_if(
       shown.begin(), shown.end(), [](char c) { return static_cast<std::uint8_t>(c) < 0x20; }, '?');
-  redirection_.Write(shown);
+  redirection_->Write(shown);
 }
 
 LineRead StandardIo::ReadLine(std::string& line) {
   line.clear();
-  return streams.inputRedirected ? ReadRedirectedLine(line) : ReadConsoleLine(line);
+  return streams_.inputRedirected ? ReadRedirectedLine(line) : ReadConsoleLine(line);
 }
 
-void StandardIo::ClearScreen() {
-  if (!streams.outputRedirected) console_.Clear();
+void StandardIo::Clear() {
+  if (!streams_.outputRedirected) console_.Clear();
 }
 
 void StandardIo::WriteText(std::string_view text) {
-  if (streams.outputRedirected) return redirection_.Write(text);
+  if (streams_.outputRedirected) return redirection_->Write(text);
   std::string dos;
   for (char c : text) {
     if (c == '\n') dos += '\r';
@@ -59,8 +59,8 @@ LineRead StandardIo::ReadRedirectedLine(std::string& line) {
   bool any = false;
   bool returnKept = false;  // the last byte kept was a carriage return, maybe the line end's
   for (;;) {
-    const std::optional<char> byte = redirection_.ReadByte();
-    if (!byte && redirection_.Interrupted()) {
+    const std::optional<char> byte = redirection_->ReadByte();
+    if (!byte && redirection_->Interrupted()) {
       host_.CheckEnd();  // a termination signal ends a read that blocks
       continue;
     }

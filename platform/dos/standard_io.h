@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/dos/buffered_input.h"
-#include "platform/dos/command_interpreter.h"
+#include "platform/dos/console_io.h"
 #include "platform/dos/console_output.h"
 #include "platform/dos/standard_streams.h"
 #include "platform/host.h"
@@ -22,39 +22,46 @@ class StandardIo final : public ConsoleIo {
   // from a redirected input the rest of the line is read and dropped, so a line of any length
   // takes no more memory than that.
   StandardIo(Machine& machine, Host& host, ConsoleOutput& console, Redirection& redirection,
-             StandardStreams streamsIn, std::size_t lineBytes = kMaxInputLine)
-      : streams(streamsIn),
-        machine_(machine),
-        host_(host),
-        console_(console),
-        redirection_(redirection),
-        lineBytes_(lineBytes) {}
+             StandardStreams streams, std::size_t lineBytes = kMaxInputLine)
+      : StandardIo(machine, host, console, &redirection, streams, lineBytes) {}
+  // Both streams are the console.
+  StandardIo(Machine& machine, Host& host, ConsoleOutput& console, std::size_t lineBytes = kMaxInputLine)
+      : StandardIo(machine, host, console, nullptr, {}, lineBytes) {}
 
   // The bytes as they are.
   void Write(std::string_view bytes) override;
   // A redirected output has no glyphs for control codes: it gets a question mark for each.
   void WriteGlyphs(std::string_view codes) override;
+  // A redirected output is left as it is.
+  void Clear() override;
   // At the console a line always comes, or the break; End only at the end of redirected input.
   LineRead ReadLine(std::string& line) override;
-  // A redirected output is left as it is.
-  void ClearScreen() override;
   // A plain line feed in a redirected output, as WriteText writes it there.
-  std::string_view LineEnd() const override { return streams.outputRedirected ? "\n" : "\r\n"; }
+  std::string_view LineEnd() const override { return streams_.outputRedirected ? "\n" : "\r\n"; }
 
   // `text` as a C text stream writes it: "\n" is a line end, CR LF on the console and a plain
   // line feed in a redirected output, as Linux keeps its text.
   void WriteText(std::string_view text);
 
-  StandardStreams streams;
-
  private:
+  // `redirection` is null only when neither stream is redirected.
+  StandardIo(Machine& machine, Host& host, ConsoleOutput& console, Redirection* redirection,
+             StandardStreams streams, std::size_t lineBytes)
+      : machine_(machine),
+        host_(host),
+        console_(console),
+        redirection_(redirection),
+        streams_(streams),
+        lineBytes_(lineBytes) {}
+
   LineRead ReadConsoleLine(std::string& line);
   LineRead ReadRedirectedLine(std::string& line);
 
   Machine& machine_;
   Host& host_;
   ConsoleOutput& console_;
-  Redirection& redirection_;
+  Redirection* redirection_;
+  StandardStreams streams_;
   std::size_t lineBytes_;
 };
 

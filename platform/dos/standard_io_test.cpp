@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/dos/buffered_input.h"
+#include "platform/dos/command_interpreter.h"
 #include "platform/dos/console_device.h"
 #include "platform/host/scripted/scripted_host.h"
 #include "tests/support/golden_grid.h"
@@ -21,23 +22,12 @@ namespace fs = std::filesystem;
 
 std::string Trimmed(std::string text) { return text.erase(text.find_last_not_of(' ') + 1); }
 
-// A redirection that must not be used: both streams are the console here.
-class NoRedirection final : public Redirection {
- public:
-  void Write(std::string_view) override { ADD_FAILURE() << "wrote to a redirection"; }
-  std::optional<char> ReadByte() override {
-    ADD_FAILURE() << "read from a redirection";
-    return std::nullopt;
-  }
-};
-
 // Standard input and output on the console device, as qorvapp's commands have them.
 struct StandardIoTest : ::testing::Test {
   Machine machine;
   ScriptedHost host{machine};
   ConsoleDevice device{machine.screen, machine.speaker};
-  NoRedirection redirection;
-  StandardIo io{machine, host, device, redirection, {}};
+  StandardIo io{machine, host, device};
   FileServices files;
 
   // The interactive interpreter's prompt in the current directory.
@@ -78,7 +68,7 @@ TEST_F(StandardIoTest, EchoBackspaceEscapeAndControlCharacters) {
     void Clear() override { shown += "<cls>"; }
     std::string shown;
   } console;
-  StandardIo onString(machine, host, console, redirection, {});
+  StandardIo onString(machine, host, console);
   host.TypeAhead("ab\bc\x1bxy\x01\b\r");
   std::string line;
   EXPECT_EQ(onString.ReadLine(line), LineRead::Line);
@@ -108,7 +98,7 @@ TEST_F(StandardIoTest, LineHoldsAtMost127CharactersAndBeepsBeyond) {
 }
 
 TEST_F(StandardIoTest, ALineTypedAtTheConsoleHoldsWhatTheProgramAsksFor) {
-  StandardIo longer(machine, host, device, redirection, {}, 255);
+  StandardIo longer(machine, host, device, 255);
   host.TypeAhead(std::string(300, 'n') + "\r");
   std::string line;
   EXPECT_EQ(longer.ReadLine(line), LineRead::Line);
@@ -164,7 +154,7 @@ TEST_F(StandardIoTest, GlyphsShowControlCodesWithoutActingOnThem) {
 TEST_F(StandardIoTest, WritesGoThroughTheDeviceAndClearUsesItsAttribute) {
   io.Write("\x1b[1;33;44mX\x1b[5;5H");
   EXPECT_EQ(machine.screen.At(1, 1), (Cell{'X', 0x1E}));
-  io.ClearScreen();
+  io.Clear();
   EXPECT_EQ(machine.screen.At(1, 1), (Cell{' ', 0x1E}));
   EXPECT_EQ(machine.screen.At(25, 80), (Cell{' ', 0x1E}));
   EXPECT_EQ(machine.screen.cursor().row, 1);

@@ -11,8 +11,6 @@
 namespace platform::display {
 namespace {
 
-constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
-
 // Without a terminal only the window can bring input.
 void AwaitWindow(int fd, Nanoseconds maxWait) {
   pollfd window{fd, POLLIN, 0};
@@ -47,7 +45,10 @@ Displays OpenDisplays(Vga& vga, const char* programName) {
 
 DisplayHost::DisplayHost(Machine& machine, std::unique_ptr<terminal::RawTerminal> terminal,
                          GraphicsDisplay display)
-    : machine_(machine), display_(std::move(display)), modeVersion_(machine.vga.modeVersion()) {
+    : machine_(machine),
+      display_(std::move(display)),
+      modeVersion_(machine.vga.modeVersion()),
+      console_(machine, *this, [this](std::string_view bytes) { WriteTerminal(bytes); }) {
   if (terminal) session_.emplace(std::move(terminal), clock_);
 }
 
@@ -60,7 +61,7 @@ void DisplayHost::Present() {
   const Vga& vga = machine_.vga;
   if (vga.modeVersion() != modeVersion_) {
     modeVersion_ = vga.modeVersion();
-    if (vga.mode() != kGraphicsMode) ClearTerminal();
+    if (vga.mode() != kGraphicsMode) console_.Clear();
   }
   if (display_.window) display_.window->Present(vga);
   // On the terminal the clear above lands on the picture's screen, which is then left, so the
@@ -102,7 +103,5 @@ void DisplayHost::WriteTerminal(std::string_view bytes) {
     dos::WriteStandardOutputBytes(bytes);
   }
 }
-
-void DisplayHost::ClearTerminal() { WriteTerminal(kClearScreen); }
 
 }  // namespace platform::display

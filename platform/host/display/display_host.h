@@ -33,7 +33,7 @@ struct Displays {
 };
 Displays OpenDisplays(Vga& vga, const char* programName);
 
-class DisplayHost final : public Host, public TerminalText {
+class DisplayHost final : public Host {
  public:
   // `terminal` is null when there is no controlling terminal; `display` is empty when mode 13h
   // has none.
@@ -45,10 +45,12 @@ class DisplayHost final : public Host, public TerminalText {
   void AwaitInput(Nanoseconds maxWait) override;
   void CheckEnd() override;
 
-  void WriteTerminal(std::string_view bytes) override;
-  void ClearTerminal() override;
+  // Where DOS standard output shows while it is the console: the terminal, or the picture in
+  // mode 13h.
+  dos::ConsoleOutput& console() { return console_; }
 
  private:
+  void WriteTerminal(std::string_view bytes);
   void TakeWindowEvents();
 
   Machine& machine_;
@@ -56,6 +58,7 @@ class DisplayHost final : public Host, public TerminalText {
   std::optional<terminal::TerminalSession> session_;
   GraphicsDisplay display_;
   std::uint64_t modeVersion_;
+  TerminalConsole console_;
 };
 
 }  // namespace platform::display

@@ -8,6 +8,8 @@
 namespace platform::display {
 namespace {
 
+constexpr std::string_view kClearTerminal = "\x1b[H\x1b[2J";
+
 // The controls the BIOS teletype acts on, and the tab the terminal expands as DOS did. Every
 // other code was a glyph on the PC's screen; sent raw, an Escape in a file name of the listing
 // could drive the terminal.
@@ -33,7 +35,7 @@ std::string TerminalBytes(std::string_view bytes) {
 }  // namespace
 
 void TerminalConsole::Write(std::string_view bytes) {
-  if (machine_.vga.mode() != kGraphicsMode) return terminal_.WriteTerminal(TerminalBytes(bytes));
+  if (machine_.vga.mode() != kGraphicsMode) return terminal_(TerminalBytes(bytes));
   TeletypeWrite(teletype_, machine_.vga, machine_.speaker, bytes);
   host_.Present();
 }
@@ -42,7 +44,7 @@ void TerminalConsole::WriteGlyphs(std::string_view codes) {
   if (machine_.vga.mode() != kGraphicsMode) {
     std::string out;
     for (char code : codes) AppendUtf8(out, GlyphOf(static_cast<std::uint8_t>(code)));
-    return terminal_.WriteTerminal(out);
+    return terminal_(out);
   }
   std::string shown(codes);
   std::replace_if(
@@ -51,7 +53,7 @@ void TerminalConsole::WriteGlyphs(std::string_view codes) {
 }
 
 void TerminalConsole::Clear() {
-  if (machine_.vga.mode() != kGraphicsMode) return terminal_.ClearTerminal();
+  if (machine_.vga.mode() != kGraphicsMode) return terminal_(kClearTerminal);
   TeletypeClear(teletype_, machine_.vga);
   host_.Present();
 }

@@ -3,7 +3,9 @@
 // teletype draws them into the picture with the 8x8 font, as the BIOS did.
 #pragma once
 
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "platform/dos/console_output.h"
 #include "platform/host.h"
@@ -12,24 +14,18 @@
 
 namespace platform::display {
 
-// The terminal as the text-mode console.
-class TerminalText {
- public:
-  virtual ~TerminalText() = default;
-  // The bytes as they are.
-  virtual void WriteTerminal(std::string_view bytes) = 0;
-  // The terminal blank with the cursor home, as a mode set or cls left the screen.
-  virtual void ClearTerminal() = 0;
-};
+// Bytes out to the terminal, as they are.
+using TerminalWriter = std::function<void(std::string_view bytes)>;
 
 class TerminalConsole final : public dos::ConsoleOutput {
  public:
-  TerminalConsole(Machine& machine, Host& host, TerminalText& terminal)
-      : machine_(machine), host_(host), terminal_(terminal) {}
+  TerminalConsole(Machine& machine, Host& host, TerminalWriter terminal)
+      : machine_(machine), host_(host), terminal_(std::move(terminal)) {}
 
   void Write(std::string_view bytes) override;
   // The teletype acts on the controls it knows, so the picture shows a question mark for each.
   void WriteGlyphs(std::string_view codes) override;
+  // In a text mode the terminal blank with the cursor home, as a mode set or cls left the screen.
   void Clear() override;
 
   const GraphicsTeletype& teletype() const { return teletype_; }
@@ -37,7 +33,7 @@ class TerminalConsole final : public dos::ConsoleOutput {
  private:
   Machine& machine_;
   Host& host_;
-  TerminalText& terminal_;
+  TerminalWriter terminal_;
   GraphicsTeletype teletype_{};
 };
 
