@@ -65,12 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string name = FileOf(data, size);
   if (name.empty()) return 0;
   // The whole file read ahead, and a read-ahead of 100 bytes that bodies outgrow and seeks leave.
-  for (const std::size_t readAhead : {platform::dos::FileServices::kReadAheadBytes, std::size_t{100}}) {
+  for (const std::size_t readAhead : {platform::dos::ReadAhead::kMostBytes, std::size_t{100}}) {
     platform::Machine machine;
     machine.vga.SetGraphicsAvailable(true);
     machine.vga.SetMode(platform::kGraphicsMode);
     FuzzHost host;
-    viewer::Engine engine(machine, host, {}, readAhead);
+    platform::dos::FileServices files({}, readAhead);
+    viewer::Engine engine(machine, host, files);
     ReadEveryRecord(engine, name);
     Play(engine, name);
     if (engine.hardware.files.OpenCount() != 0) __builtin_trap();  // every way out closes the file

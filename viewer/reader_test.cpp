@@ -92,11 +92,11 @@ TEST(ReadFrame, GivesEachStatusWhereTheRecordCallsForIt) {
   };
   // Bodies decoded where the file read them ahead, and read into a block of their own when a
   // read-ahead of 1,024 bytes cannot hold them.
-  for (const std::size_t readAhead : {platform::dos::FileServices::kReadAheadBytes, std::size_t{1'024}}) {
+  for (const std::size_t readAhead : {platform::dos::ReadAhead::kMostBytes, std::size_t{1'024}}) {
     for (const Case& c : cases) {
       EngineRig rig;
-      Hardware hardware{
-          .machine = rig.machine, .host = rig.host, .files = platform::dos::FileServices({}, readAhead)};
+      platform::dos::FileServices files({}, readAhead);
+      Hardware hardware{.machine = rig.machine, .host = rig.host, .files = files};
       const std::string what = std::string(c.what) + ", read-ahead " + std::to_string(readAhead);
       FliHeader header;
       const std::int16_t handle =

@@ -68,27 +68,6 @@ std::size_t ReadAheadFor(const struct stat& status, std::size_t most) {
   return std::min<std::size_t>(most, static_cast<std::size_t>(status.st_size));
 }
 
-// One read call, repeated only when a signal cut it off.
-ssize_t ReadOnce(int fd, std::span<std::uint8_t> destination) {
-  ssize_t got;
-  do {
-    got = read(fd, destination.data(), destination.size());
-  } while (got < 0 && errno == EINTR);
-  return got;
-}
-
-// Reads until the destination is full, the file ends or an error comes.
-TransferResult ReadFully(int fd, std::span<std::uint8_t> destination) {
-  std::size_t done = 0;
-  while (done < destination.size()) {
-    const ssize_t got = ReadOnce(fd, destination.subspan(done));
-    if (got < 0) return {done, TransferError(errno)};
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return {done, DosError::None};
-}
-
 }  // namespace
 
 DosError ErrorFromErrno(int error, FailedCall call) {
@@ -171,11 +150,7 @@ OpenResult FileServices::Adopt(int fd, const std::string& path, const char* oper
                                std::size_t readAhead) {
   for (int handle = kFirstFileHandle; handle < kMaxHandles; ++handle) {
     if (files_[handle].fd < 0) {
-      files_[handle] = {
-          .fd = fd,
-          .ahead = readAhead > 0 ? std::make_unique_for_overwrite<std::uint8_t[]>(readAhead) : nullptr,
-          .capacity = readAhead,
-          .path = path};
+      files_[handle] = {.fd = fd, .ahead = ReadAhead(readAhead), .path = path};
       return {handle, DosError::None};
     }
   }
@@ -192,33 +167,8 @@ DosError FileServices::Failed(DosError error, const char* operation, const std::
 TransferResult FileServices::Read(FileHandle handle, std::span<std::uint8_t> destination) {
   OpenFile* file = FileOf(handle);
   if (file == nullptr) return {0, DosError::InvalidHandle};
-  if (file->capacity == 0) return ReadFully(file->fd, destination);
-  return ReadAhead(*file, destination);
-}
-
-// What is read ahead first; a rest as large as the buffer goes straight into the destination,
-// a smaller one refills the buffer.
-TransferResult FileServices::ReadAhead(OpenFile& file, std::span<std::uint8_t> destination) {
-  std::size_t done = 0;
-  while (true) {
-    const std::size_t taken = std::min(file.end - file.at, destination.size() - done);
-    if (taken > 0) std::memcpy(destination.data() + done, file.ahead.get() + file.at, taken);
-    file.at += taken;
-    done += taken;
-    const std::span<std::uint8_t> rest = destination.subspan(done);
-    if (rest.empty()) return {done, DosError::None};
-    if (rest.size() >= file.capacity) {
-      const TransferResult direct = ReadFully(file.fd, rest);
-      file.fdPosition += static_cast<std::int64_t>(direct.bytes);
-      return {done + direct.bytes, direct.error};
-    }
-    const ssize_t got = ReadOnce(file.fd, {file.ahead.get(), file.capacity});
-    if (got < 0) return {done, TransferError(errno)};
-    if (got == 0) return {done, DosError::None};
-    file.at = 0;
-    file.end = static_cast<std::size_t>(got);
-    file.fdPosition += got;
-  }
+  const ReadAhead::Transfer read = file->ahead.Read(file->fd, destination);
+  return {read.bytes, read.error == 0 ? DosError::None : TransferError(read.error)};
 }
 
 TransferResult FileServices::Write(FileHandle handle, std::span<const std::uint8_t> source) {
@@ -242,32 +192,10 @@ TransferResult FileServices::Write(FileHandle handle, std::span<const std::uint8
 SeekResult FileServices::Seek(FileHandle handle, std::int64_t offset, SeekOrigin origin) {
   OpenFile* file = FileOf(handle);
   if (file == nullptr) return {0, DosError::InvalidHandle};
-  if (file->capacity > 0) return SeekAhead(*file, offset, origin);
   static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-  const off_t position = lseek(file->fd, static_cast<off_t>(offset), kWhence[static_cast<int>(origin)]);
-  if (position < 0) return {0, ErrorFromErrno(errno, FailedCall::Other)};
-  return {static_cast<std::int64_t>(position), DosError::None};
-}
-
-// A target within what is read ahead only moves the read point; any other goes to the system
-// from the start of the file. A failed seek leaves everything as it was.
-SeekResult FileServices::SeekAhead(OpenFile& file, std::int64_t offset, SeekOrigin origin) {
-  const std::int64_t aheadStart = file.fdPosition - static_cast<std::int64_t>(file.end);
-  const std::int64_t current = aheadStart + static_cast<std::int64_t>(file.at);
-  std::int64_t target = offset;
-  if (origin == SeekOrigin::Current && __builtin_add_overflow(current, offset, &target)) {
-    return {0, ErrorFromErrno(EOVERFLOW, FailedCall::Other)};
-  }
-  if (origin != SeekOrigin::End && target >= aheadStart && target <= file.fdPosition) {
-    file.at = static_cast<std::size_t>(target - aheadStart);
-    return {target, DosError::None};
-  }
-  const off_t position = origin == SeekOrigin::End ? lseek(file.fd, static_cast<off_t>(offset), SEEK_END)
-                                                   : lseek(file.fd, static_cast<off_t>(target), SEEK_SET);
-  if (position < 0) return {0, ErrorFromErrno(errno, FailedCall::Other)};
-  file.at = file.end = 0;
-  file.fdPosition = position;
-  return {static_cast<std::int64_t>(position), DosError::None};
+  const ReadAhead::Position moved = file->ahead.Seek(file->fd, offset, kWhence[static_cast<int>(origin)]);
+  if (moved.error != 0) return {0, ErrorFromErrno(moved.error, FailedCall::Other)};
+  return {moved.position, DosError::None};
 }
 
 DosError FileServices::Truncate(FileHandle handle) {
@@ -293,6 +221,11 @@ DosError FileServices::Close(FileHandle handle) {
     return Failed(ErrorFromErrno(error, FailedCall::Other), "close", path, std::strerror(error));
   }
   return DosError::None;
+}
+
+FileServices::OpenFile* FileServices::FileOf(FileHandle handle) {
+  if (!InRange(handle) || files_[handle].fd < 0) return nullptr;
+  return &files_[handle];
 }
 
 std::string FileServices::FullPathOf(FileHandle handle) const {

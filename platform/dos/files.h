@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/dos/read_ahead.h"
+
 namespace platform::dos {
 
 enum class DosError {
@@ -65,15 +67,13 @@ struct SeekResult {
 enum class SeekOrigin { Start = 0, Current = 1, End = 2 };
 
 // Every handle the services opened is closed by the destructor, as DOS did at program end.
-// A regular file opened read-only reads ahead through a buffer of its own, as large as the file
-// up to `readAhead` bytes, so many small reads cost one system call and looping over a file
-// costs none; reads and seeks keep the positions and results of the unbuffered file.
+// A regular file opened read-only reads through a ReadAhead of its own, as large as the file up
+// to `readAhead` bytes; reads and seeks keep the positions and results of the unbuffered file.
 class FileServices {
  public:
-  static constexpr std::size_t kReadAheadBytes = 4 * 1024 * 1024;
   // `kitFolder`: where a name without a folder that is not in the current folder is looked for
   // when it is opened for reading, as DOS's APPEND let a program find its data files.
-  explicit FileServices(std::string kitFolder = {}, std::size_t readAhead = kReadAheadBytes)
+  explicit FileServices(std::string kitFolder = {}, std::size_t readAhead = ReadAhead::kMostBytes)
       : readAhead_(readAhead), kitFolder_(std::move(kitFolder)) {}
   FileServices(const FileServices&) = delete;
   FileServices& operator=(const FileServices&) = delete;
@@ -83,12 +83,11 @@ class FileServices {
   OpenResult Create(const std::string& name);          // created empty or emptied
   OpenResult OpenReadOnly(const std::string& name);
   TransferResult Read(FileHandle handle, std::span<std::uint8_t> destination);
-  // A read of `count` bytes served where they lie in what the file has read ahead, valid until
-  // the next call on the handle; empty, and the position kept, when they are not all there.
-  std::span<const std::uint8_t> ReadInPlace(FileHandle handle, std::size_t count);
-  // What the file has read ahead from its position on, not yet read: ReadInPlace takes from
-  // it. Valid until the next call on the handle; empty when nothing is read ahead.
-  std::span<const std::uint8_t> PeekAhead(FileHandle handle);
+  // What an open file has read ahead, for reads where the bytes lie; null for a handle not open.
+  // A file not opened for reading holds nothing read ahead.
+  ReadAhead* ReadAheadOf(FileHandle handle) {
+    return InRange(handle) && files_[handle].fd >= 0 ? &files_[handle].ahead : nullptr;
+  }
   TransferResult Write(FileHandle handle, std::span<const std::uint8_t> source);
   SeekResult Seek(FileHandle handle, std::int64_t offset, SeekOrigin origin);
   DosError Truncate(FileHandle handle);  // the file cut to length 0 at its current position 0
@@ -102,13 +101,7 @@ class FileServices {
   static constexpr int kMaxHandles = 20;
   struct OpenFile {
     int fd = -1;
-    // Read ahead: bytes [at, end) of `ahead` come next; the descriptor stands at `fdPosition`,
-    // just behind them. No buffer for files that are not read through it.
-    std::unique_ptr<std::uint8_t[]> ahead;
-    std::size_t capacity = 0;
-    std::size_t at = 0;
-    std::size_t end = 0;
-    std::int64_t fdPosition = 0;
+    ReadAhead ahead;   // no buffer for files that are not read
     std::string path;  // as opened, for what a failure reports
   };
   std::size_t readAhead_;
@@ -122,31 +115,6 @@ class FileServices {
   std::string PathToRead(const std::string& name) const;
   static bool InRange(FileHandle handle) { return handle >= kFirstFileHandle && handle < kMaxHandles; }
   OpenFile* FileOf(FileHandle handle);
-  TransferResult ReadAhead(OpenFile& file, std::span<std::uint8_t> destination);
-  SeekResult SeekAhead(OpenFile& file, std::int64_t offset, SeekOrigin origin);
 };
-
-// Inline, as a player asks for every frame's header and body this way.
-inline FileServices::OpenFile* FileServices::FileOf(FileHandle handle) {
-  if (!InRange(handle) || files_[handle].fd < 0) return nullptr;
-  return &files_[handle];
-}
-
-// The two reads in place ask only whether the handle is in range: the slot of a handle that is
-// not open for reading holds nothing read ahead.
-inline std::span<const std::uint8_t> FileServices::PeekAhead(FileHandle handle) {
-  if (!InRange(handle)) return {};
-  const OpenFile& file = files_[handle];
-  return {file.ahead.get() + file.at, file.end - file.at};
-}
-
-inline std::span<const std::uint8_t> FileServices::ReadInPlace(FileHandle handle, std::size_t count) {
-  if (!InRange(handle)) return {};
-  OpenFile& file = files_[handle];
-  if (count == 0 || file.end - file.at < count) return {};
-  const std::span<const std::uint8_t> bytes(file.ahead.get() + file.at, count);
-  file.at += count;
-  return bytes;
-}
 
 }  // namespace platform::dos

@@ -309,7 +309,7 @@ TEST_F(FilesTest, ReadAheadKeepsEveryPositionAndResultOfThePlainFile) {
       {"seek from the end, then relative to it",
        {{'r', 16}, {'e', -20}, {'r', 4}, {'c', -4}, {'r', 20}, {'e', 0}, {'r', 1}}},
   };
-  for (const std::size_t readAhead : {std::size_t{65'536}, FileServices::kReadAheadBytes}) {
+  for (const std::size_t readAhead : {std::size_t{65'536}, ReadAhead::kMostBytes}) {
     FileServices services({}, readAhead);
     for (const Case& c : cases) {
       const OpenResult opened = services.OpenReadOnly(folder.PathOf("big.fli"));
@@ -328,7 +328,7 @@ TEST_F(FilesTest, ReadAheadKeepsEveryPositionAndResultOfThePlainFile) {
             ASSERT_EQ(result.error, DosError::None) << where;
             got = got.first(result.bytes);
           } else {
-            got = services.ReadInPlace(opened.handle, static_cast<std::size_t>(step.value));
+            got = services.ReadAheadOf(opened.handle)->Take(static_cast<std::size_t>(step.value));
             if (got.empty()) continue;  // not read ahead: nothing read, and the next step shows it
           }
           ASSERT_EQ(std::int64_t(got.size()), expected) << where;
@@ -360,24 +360,42 @@ TEST_F(FilesTest, ReadAheadKeepsEveryPositionAndResultOfThePlainFile) {
 TEST_F(FilesTest, ReadInPlaceServesOnlyWhatIsReadAhead) {
   FileServices services({}, 6);
   const FileHandle handle = services.OpenReadOnly(folder.PathOf("plain.txt")).handle;
-  EXPECT_TRUE(services.ReadInPlace(handle, 1).empty()) << "nothing read ahead yet";
+  ReadAhead& ahead = *services.ReadAheadOf(handle);
+  EXPECT_TRUE(ahead.Take(1).empty()) << "nothing read ahead yet";
   std::uint8_t first[2];
   EXPECT_EQ(services.Read(handle, first).bytes, 2u) << "reads 0-5 ahead";
-  const std::span<const std::uint8_t> peeked = services.PeekAhead(handle);
+  const std::span<const std::uint8_t> peeked = ahead.Peek();
   EXPECT_EQ(std::string(peeked.begin(), peeked.end()), "2345") << "what is left of 0-5";
   EXPECT_EQ(services.Seek(handle, 0, SeekOrigin::Current).position, 2) << "a peek reads nothing";
-  const std::span<const std::uint8_t> middle = services.ReadInPlace(handle, 3);
+  const std::span<const std::uint8_t> middle = ahead.Take(3);
   EXPECT_EQ(std::string(middle.begin(), middle.end()), "234");
-  EXPECT_TRUE(services.ReadInPlace(handle, 2).empty()) << "only 5 is read ahead";
+  EXPECT_TRUE(ahead.Take(2).empty()) << "only 5 is read ahead";
   EXPECT_EQ(services.Seek(handle, 0, SeekOrigin::Current).position, 5);
-  const std::span<const std::uint8_t> last = services.ReadInPlace(handle, 1);
+  const std::span<const std::uint8_t> last = ahead.Take(1);
   EXPECT_EQ(std::string(last.begin(), last.end()), "5");
 
   const FileHandle writing = services.OpenForWriting(folder.PathOf("plain.txt")).handle;
-  EXPECT_TRUE(services.ReadInPlace(writing, 1).empty());
-  EXPECT_TRUE(services.PeekAhead(writing).empty());
-  EXPECT_TRUE(services.ReadInPlace(19, 1).empty()) << "no such handle";
-  EXPECT_TRUE(services.PeekAhead(19).empty()) << "no such handle";
+  EXPECT_TRUE(services.ReadAheadOf(writing)->Take(1).empty());
+  EXPECT_TRUE(services.ReadAheadOf(writing)->Peek().empty());
+  EXPECT_EQ(services.ReadAheadOf(19), nullptr) << "no such handle";
+}
+
+// The read-ahead is a copy of the file: a file cut short while open reads as it stood when it
+// was read ahead, and past that copy as it stands now; a file mapped instead would raise SIGBUS.
+TEST_F(FilesTest, AFileCutShortWhileOpenReadsAsItWasReadAhead) {
+  folder.Write("shrinks.fli", std::string(10'000, 'a') + std::string(10'000, 'b'));
+  FileServices services({}, 12'000);
+  const FileHandle handle = services.OpenReadOnly(folder.PathOf("shrinks.fli")).handle;
+  std::uint8_t byte = 0;
+  ASSERT_EQ(services.Read(handle, {&byte, 1}).bytes, 1u);
+  ASSERT_EQ(::truncate(folder.PathOf("shrinks.fli").c_str(), 100), 0);
+  EXPECT_EQ(services.Seek(handle, 11'999, SeekOrigin::Start).position, 11'999);
+  const std::span<const std::uint8_t> held = services.ReadAheadOf(handle)->Take(1);
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held[0], 'b') << "the copy read ahead";
+  std::uint8_t rest[16];
+  EXPECT_EQ(services.Read(handle, rest).bytes, 0u) << "past the copy the file ends at 100 bytes";
+  EXPECT_EQ(services.Seek(handle, 0, SeekOrigin::End).position, 100);
 }
 
 int OpenDescriptors() {
