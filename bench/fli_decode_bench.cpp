@@ -46,7 +46,8 @@ std::string GeneratedFile() {
 void DecodeLooping(benchmark::State& state, const std::string& path) {
   platform::Machine machine;
   platform::QuietHost host;
-  viewer::Hardware hardware{.machine = machine, .host = host};
+  platform::dos::FileServices files;
+  viewer::Hardware hardware{.machine = machine, .host = host, .files = files};
   std::array<std::uint8_t, viewer::kPictureBytes> picture{};
   viewer::ColorMap map{};
   viewer::Screen screen{.pixels = picture, .colorMap = map};

@@ -129,7 +129,8 @@ bool Measure(const char* label, const std::string& path, WindowDisplay* window) 
   machine.vga.SetGraphicsAvailable(true);
   machine.vga.SetMode(platform::kGraphicsMode);
   PresentingHost host(machine.vga, window);
-  viewer::Engine engine(machine, host);
+  platform::dos::FileServices files;
+  viewer::Engine engine(machine, host, files);
   host.hardware = &engine.hardware;
   viewer::Hardware& hardware = engine.hardware;
   const double cpuBefore = CpuSeconds();

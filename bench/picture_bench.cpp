@@ -39,7 +39,8 @@ Frame Capture(const platform::Machine& machine) { return {machine.vga.picture(),
 Animation Decode(const std::string& path) {
   platform::Machine machine;
   platform::ScriptedHost host(machine);
-  viewer::Engine engine(machine, host);
+  platform::dos::FileServices files;
+  viewer::Engine engine(machine, host, files);
   machine.vga.SetGraphicsAvailable(true);
   machine.vga.SetMode(platform::kGraphicsMode);
   Animation animation;

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   machine.vga.SetGraphicsAvailable(true);
   if (data[0] & 1) machine.vga.SetMode(platform::kGraphicsMode);
   platform::ScriptedHost host(machine);
-  viewer::Engine engine(machine, host);
+  platform::dos::FileServices files;
+  viewer::Engine engine(machine, host, files);
   NullPorts ports(bytes);
   const bool redirected = (data[0] & 2) != 0;
   platform::display::TerminalConsole console(machine, host, [](std::string_view) {});

@@ -2,22 +2,14 @@
 // the program's one ColorMap (starting as the default palette).
 #pragma once
 
-#include <cstddef>
-#include <string>
-#include <utility>
-
 #include "viewer/decoders.h"
 #include "viewer/hardware.h"
 
 namespace viewer {
 
 struct Engine {
-  // `kitFolder` and `readAhead` as for platform::dos::FileServices.
-  Engine(platform::Machine& machine, platform::Host& host, std::string kitFolder = {},
-         std::size_t readAhead = platform::dos::FileServices::kReadAheadBytes)
-      : hardware{.machine = machine,
-                 .host = host,
-                 .files = platform::dos::FileServices(std::move(kitFolder), readAhead)} {}
+  Engine(platform::Machine& machine, platform::Host& host, platform::dos::FileServices& files)
+      : hardware{.machine = machine, .host = host, .files = files} {}
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 

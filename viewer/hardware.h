@@ -23,9 +23,7 @@ namespace viewer {
 struct Hardware {
   platform::Machine& machine;
   platform::Host& host;
-  // Owned here, as only the viewer's program opens files: a frame's read then reaches its file
-  // in one step from this record, not two.
-  platform::dos::FileServices files{};
+  platform::dos::FileServices& files;  // the program entry's
   platform::IntervalTimer timer{host.clock()};
   // Host monotonic time at which the frame playback waits for is due, while it waits.
   std::optional<platform::Nanoseconds> wakeDeadline{};

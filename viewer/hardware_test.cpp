@@ -22,7 +22,8 @@ struct Rig {
       : host(machine, platform::SimulatedClock(timeOfDay)) {}
   platform::Machine machine;
   platform::ScriptedHost host;
-  Hardware hardware{.machine = machine, .host = host};
+  platform::dos::FileServices files;
+  Hardware hardware{.machine = machine, .host = host, .files = files};
   Nanoseconds Now() const { return host.clock().Monotonic(); }
 };
 

@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
   platform::display::Displays displays = platform::display::OpenDisplays(machine.vga, "fliview");
   platform::display::DisplayHost host(machine, std::move(displays.terminal), std::move(displays.graphics));
   // The intro comes from the current folder, else from the installed kit.
-  viewer::Engine engine(machine, host, QORV_KIT_FOLDER);
+  platform::dos::FileServices files(QORV_KIT_FOLDER);
+  viewer::Engine engine(machine, host, files);
   platform::dos::ProcessRedirection redirection;
   platform::dos::StandardIo io(machine, host, host.console(), redirection,
                                platform::dos::DetectStandardStreams(), viewer::kNameBufferBytes - 1);

@@ -87,7 +87,8 @@ class ViewerFlowTest : public ::testing::Test {
   std::vector<Image> intro_ = Frames(3, 1);
   platform::Machine machine_;
   platform::ScriptedHost host_{machine_};
-  Engine engine_{machine_, host_};
+  platform::dos::FileServices files_;
+  Engine engine_{machine_, host_, files_};
   ViewerIo viewerIo_;
   StringPorts& ports_ = viewerIo_.ports;
   ViewerState state_{engine_, viewerIo_.io, {}};
@@ -262,7 +263,8 @@ TEST(ReadName, WholeLinesUpTo255BytesAndTheEndOfInput) {
   for (const LineCase& c : cases) {
     platform::Machine machine;
     platform::ScriptedHost host(machine);
-    Engine engine(machine, host);
+    platform::dos::FileServices files;
+    Engine engine(machine, host, files);
     ViewerIo viewerIo(machine, host, {.inputRedirected = true});
     viewerIo.ports.input = c.input;
     ViewerState state{engine, viewerIo.io, {}};

@@ -35,9 +35,10 @@ struct Options {
 
 // The tool's own picture and colour map, both starting as zeros.
 struct Dump {
-  Dump() : hardware{.machine = machine, .host = host} {}
+  Dump() : hardware{.machine = machine, .host = host, .files = files} {}
   platform::Machine machine;
   platform::QuietHost host;
+  platform::dos::FileServices files;
   viewer::Hardware hardware;
   std::array<std::uint8_t, viewer::kPictureBytes> picture{};
   viewer::ColorMap colorMap{};

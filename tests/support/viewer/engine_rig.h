@@ -14,7 +14,7 @@ namespace viewer::testing {
 class EngineRig {
  public:
   explicit EngineRig(platform::Nanoseconds timeOfDay = std::chrono::hours(12))
-      : host(machine, platform::SimulatedClock(timeOfDay)), engine(machine, host) {
+      : host(machine, platform::SimulatedClock(timeOfDay)), engine(machine, host, files) {
     machine.vga.SetGraphicsAvailable(true);
     machine.vga.SetMode(platform::kGraphicsMode);
   }
@@ -29,8 +29,8 @@ class EngineRig {
 
   platform::Machine machine;
   platform::ScriptedHost host;
+  platform::dos::FileServices files;
   Engine engine;
-  platform::dos::FileServices& files = engine.hardware.files;
   test_support::ScratchFolder folder;
 };
 

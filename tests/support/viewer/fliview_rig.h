@@ -28,7 +28,8 @@ inline VgaPicture IntroLastFrame(const std::string& path) {
   machine.vga.SetGraphicsAvailable(true);
   machine.vga.SetMode(platform::kGraphicsMode);
   platform::ScriptedHost host(machine);
-  Engine engine(machine, host);
+  platform::dos::FileServices files;
+  Engine engine(machine, host, files);
   EXPECT_EQ(PlayOnce(engine, path), FliOk);
   return {machine.vga.picture(), machine.vga.dac.colors()};
 }
