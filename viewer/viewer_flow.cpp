@@ -4,12 +4,12 @@
 
 #include "platform/dos/command_interpreter.h"
 #include "platform/program_exit.h"
+#include "platform/vga/vga.h"
 #include "viewer/playback.h"
 
 namespace viewer {
 namespace {
 
-constexpr std::uint16_t kModeThirteen = 0x13;
 constexpr const char* kIntroName = "play.dat";
 constexpr std::string_view kMissingIntro = "Hey!!! You deleted the .DAT file.";
 constexpr std::string_view kBanner = "Dravok ZuN '95\n------------------\n Current Directory holds:(*.FLI)\n";
@@ -28,8 +28,8 @@ void WriteLine(ViewerState& state, std::string_view text) {
 
 // Mode 13h counts as there exactly when it reads back after being set.
 bool SetGraphicsMode(ViewerState& state) {
-  SetVideoMode(state.engine.hardware, kModeThirteen);
-  return GetVideoMode(state.engine.hardware) == kModeThirteen;
+  SetVideoMode(state.engine.hardware, platform::kGraphicsMode);
+  return GetVideoMode(state.engine.hardware) == platform::kGraphicsMode;
 }
 
 void PlayIntro(ViewerState& state) {
@@ -96,7 +96,7 @@ void RunFiles(ViewerState& state, const std::vector<std::string>& names) {
   }
   bool failed = false;
   for (const std::string& name : names) {
-    if (GetVideoMode(hardware) != kModeThirteen) SetGraphicsMode(state);
+    if (GetVideoMode(hardware) != platform::kGraphicsMode) SetGraphicsMode(state);
     state.status = PlayUntilKey(state.engine, name);
     if (state.status >= 0) continue;
     failed = true;
