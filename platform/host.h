@@ -42,9 +42,9 @@ constexpr Nanoseconds WaitEnd(Nanoseconds now, Nanoseconds wait) {
   return wait >= kUntilInput - now ? kUntilInput : now + wait;
 }
 
-// How long an empty poll waits when its caller may have work to do next (the viewer's key
-// peek outside playback): short enough to feel immediate, long enough that a loop of them
-// costs next to no processor.
+// How long an empty poll waits when its caller may have work to do next (the viewer's passes
+// over a file without frames): short enough to feel immediate, long enough that a loop of
+// them costs next to no processor.
 inline constexpr Nanoseconds kIdlePollWait = std::chrono::milliseconds(5);
 
 }  // namespace platform

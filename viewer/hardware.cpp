@@ -19,10 +19,10 @@ constexpr Nanoseconds kFineStep{256LL * 1'000'000'000 / platform::kTimerInputHz}
 
 Nanoseconds Now(const Hardware& hardware) { return hardware.host.clock().Monotonic(); }
 
-// An empty poll: the host takes in input, waiting for it until playback's deadline; outside
-// playback only briefly, as the program may go on with work of its own.
-void AwaitIdle(Hardware& hardware) {
-  Nanoseconds wait = platform::kIdlePollWait;
+// An empty poll: the host takes in input, waiting for it until playback's deadline while
+// playback waits for a frame, else not at all, as the program goes on with work of its own.
+void TakeInput(Hardware& hardware) {
+  Nanoseconds wait{0};
   if (hardware.wakeDeadline) wait = std::max(*hardware.wakeDeadline - Now(hardware), Nanoseconds{0});
   hardware.host.AwaitInput(wait);
 }
@@ -65,9 +65,11 @@ platform::KeyCode WaitKey(Hardware& hardware) {
 
 platform::KeyCode PeekKey(Hardware& hardware) {
   const platform::Keyboard& keyboard = hardware.machine.keyboard;
-  if (keyboard.Empty()) AwaitIdle(hardware);
+  if (keyboard.Empty()) TakeInput(hardware);
   return keyboard.Peek().value_or(0);
 }
+
+void AwaitIdle(Hardware& hardware) { hardware.host.AwaitInput(platform::kIdlePollWait); }
 
 void StartFineTimer(Hardware& hardware) {
   hardware.timer.WriteControl(kRateGeneratorLowThenHigh);
@@ -81,7 +83,7 @@ std::int32_t FineClockValue(std::uint32_t ticks, std::uint8_t latchedHigh) {
 }
 
 std::int32_t ReadFineClock(Hardware& hardware) {
-  if (BeforeDeadline(hardware)) AwaitIdle(hardware);
+  if (BeforeDeadline(hardware)) TakeInput(hardware);
   // The tick count first, then the latch: a tick falling between leaves the value a tick behind.
   const std::uint32_t ticks = platform::BiosTickCount(hardware.host.clock());
   hardware.timer.WriteControl(kLatchChannel0);

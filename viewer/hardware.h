@@ -37,8 +37,10 @@ void SetVideoMode(Hardware& hardware, std::uint16_t value);
 // The key code (scan code high, character low), taken from the buffer once one is there.
 platform::KeyCode WaitKey(Hardware& hardware);
 // 0 when no key waits, else the waiting key's code; the key stays in the buffer. An empty
-// buffer lets the host wait for input: one idle poll, or until playback's wake-up deadline.
+// buffer lets the host take in input, waiting for it only until playback's wake-up deadline.
 platform::KeyCode PeekKey(Hardware& hardware);
+// A short wait for input, for a loop that polls with nothing due and nothing else to wait on.
+void AwaitIdle(Hardware& hardware);
 
 // Channel 0 as the fine clock needs it: mode 2 (rate generator), reload 0 (65,536).
 void StartFineTimer(Hardware& hardware);

@@ -133,7 +133,8 @@ TEST(Keyboard, PeekLeavesTheKeyAndWaitTakesIt) {
   Rig rig;
   EXPECT_EQ(PeekKey(rig.hardware), 0);
   EXPECT_TRUE(rig.machine.keyboard.Empty());
-  EXPECT_EQ(rig.Now(), platform::kIdlePollWait) << "an empty peek lets the host wait one idle poll";
+  EXPECT_EQ(rig.host.awaitCount(), 1) << "an empty peek lets the host take in input";
+  EXPECT_EQ(rig.Now(), Nanoseconds{0}) << "outside playback without waiting for it";
   const platform::KeyCode a = platform::KeyForCharacter('a');
   rig.machine.keyboard.Push(a);
   EXPECT_EQ(PeekKey(rig.hardware), a);

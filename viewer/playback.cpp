@@ -61,10 +61,13 @@ FliStatus Close(Playback& play, FliStatus status) {
 }
 
 // One pass over records 2 to N+1. A file with no frames to pass over still asks the callback
-// once per pass, so it can be stopped.
+// once per pass, so it can be stopped, after a short wait for input so the passes do not spin.
 bool PlayPass(Playback& play, FliStatus& status) {
   SeekFile(play.engine.hardware, play.handle, play.secondFramePosition, SeekMethod::FromStart);
-  if (play.header.frameCount <= 0) return GoOn(play);
+  if (play.header.frameCount <= 0) {
+    AwaitIdle(play.engine.hardware);
+    return GoOn(play);
+  }
   for (std::int16_t i = 0; i < play.header.frameCount; ++i) {
     ++play.frameNumber;
     if (!WaitForFrame(play)) return false;

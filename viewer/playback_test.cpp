@@ -194,6 +194,20 @@ TEST(PlayUntilKey, AKeyWaitingBeforeTheFirstFrameShowsNothing) {
   EXPECT_EQ(rig.files.OpenCount(), 0);
 }
 
+// Nothing waits before the first frame but its retrace, which SendColors waits for.
+TEST(PlayUntilKey, TheFirstFrameComesWithoutAnIdleWait) {
+  EngineRig rig;
+  rig.host.At(std::chrono::seconds(1)).Press(platform::keys::kEscape);
+  const std::string file = rig.Write("a.fli", Animation(3, 5));
+  Nanoseconds shown{-1};
+  PlayAnimation(rig.engine, file, -1, [&](std::int16_t frame, std::int16_t, std::int16_t) {
+    if (frame == 1 && shown < Nanoseconds{0}) shown = rig.Now();
+    return ContinueUntilKey(rig.engine.hardware, 0, 0, 0);
+  });
+  const bool inRetrace = (platform::InputStatus(Nanoseconds{0}) & platform::kVerticalRetraceBit) != 0;
+  EXPECT_EQ(shown, inRetrace ? Nanoseconds{0} : platform::NextRetraceStart(Nanoseconds{0}));
+}
+
 TEST(PlayUntilKey, AKeyTypedDuringPlaybackStopsItAndTheNextKeyStaysWaiting) {
   EngineRig rig;
   rig.host.At(std::chrono::milliseconds(500)).TypeAhead("ab");
