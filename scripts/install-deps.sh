@@ -10,7 +10,7 @@ set -euo pipefail
 layer=${1:-build}
 
 # console-data: the text screen's and the BIOS's glyph tables are made from its fonts at build time.
-build=(build-essential cmake ninja-build pkg-config libncurses-dev libsdl2-dev libpng-dev console-data)
+build=(build-essential cmake ninja-build pkg-config libncurses-dev libsdl2-dev libx11-dev libpng-dev console-data)
 # qorvweb: Boost.Beast, the page's font, and npm to fetch the page's terminal. npm comes with
 # some builds of nodejs and as a package of its own with Debian's.
 web=(libboost-dev fonts-dejavu-core nodejs)

@@ -108,8 +108,9 @@ bool DrawnByProcessor(std::string renderer) {
 
 // The OpenGL renderer that SDL's accelerated renderer draws with on `driver`, asked in a child
 // process: a driver once loaded stays in memory for good, and here it may be the one not used.
-// The child keeps its connection until the parent has its own (Release), since an X server
-// whose last client leaves resets and refuses the next one meanwhile.
+// The child starts at once and is answered only when the window is made, so the program's own
+// start goes on meanwhile. It keeps its connection until the parent has its own (Release), since
+// an X server whose last client leaves resets and refuses the next one meanwhile.
 class RendererProbe {
  public:
   explicit RendererProbe(const char* driver);
@@ -117,14 +118,15 @@ class RendererProbe {
   RendererProbe(const RendererProbe&) = delete;
   RendererProbe& operator=(const RendererProbe&) = delete;
 
-  // GL_RENDERER; empty when the child found no OpenGL renderer.
-  const std::string& name() const { return name_; }
+  // GL_RENDERER, once the child has said it; empty when it found no OpenGL renderer.
+  const std::string& Answer();
   // Lets the child end.
   void Release();
 
  private:
   static void Probe(const char* driver, int answerFd, int holdFd);
   pid_t child_ = -1;
+  int answerFd_ = -1;
   int holdFd_ = -1;
   std::string name_;
 };
@@ -143,12 +145,19 @@ RendererProbe::RendererProbe(const char* driver) {
   }
   close(answer[1]), close(hold[0]);
   holdFd_ = hold[1];
+  answerFd_ = answer[0];
+}
+
+const std::string& RendererProbe::Answer() {
   char buffer[256];
-  for (ssize_t got = 0; child_ > 0 && (got = read(answer[0], buffer, sizeof buffer)) != 0;) {
+  for (ssize_t got = 0;
+       child_ > 0 && answerFd_ >= 0 && (got = read(answerFd_, buffer, sizeof buffer)) != 0;) {
     if (got > 0) name_.append(buffer, static_cast<std::size_t>(got));
     if (got < 0 && errno != EINTR) break;
   }
-  close(answer[0]);
+  if (answerFd_ >= 0) close(answerFd_);
+  answerFd_ = -1;
+  return name_;
 }
 
 void RendererProbe::Probe(const char* driver, int answerFd, int holdFd) {
@@ -163,10 +172,45 @@ void RendererProbe::Probe(const char* driver, int answerFd, int holdFd) {
 }
 
 void RendererProbe::Release() {
+  if (answerFd_ >= 0) close(answerFd_);
+  answerFd_ = -1;
   if (holdFd_ >= 0) close(holdFd_);
   holdFd_ = -1;
   if (child_ > 0) waitpid(child_, nullptr, 0);
   child_ = -1;
+}
+
+// An X server that offers no direct rendering (neither DRI3 nor DRI2, as a virtual or remote
+// server) leaves OpenGL to the processor: in the client, or in the server for indirect GLX.
+// Asked on a connection of its own, without OpenGL; held until SDL has its connection, for the
+// reset above. Elsewhere only an OpenGL context can tell.
+class ServerQuery {
+ public:
+  explicit ServerQuery(std::string_view driver);
+  ~ServerQuery() { Release(); }
+  ServerQuery(const ServerQuery&) = delete;
+  ServerQuery& operator=(const ServerQuery&) = delete;
+
+  bool drawnByProcessor() const { return drawnByProcessor_; }
+  void Release();
+
+ private:
+  Display* display_ = nullptr;
+  bool drawnByProcessor_ = false;
+};
+
+ServerQuery::ServerQuery(std::string_view driver) {
+  if (driver != "x11") return;
+  display_ = XOpenDisplay(nullptr);
+  if (display_ == nullptr) return;
+  int opcode = 0, event = 0, error = 0;
+  drawnByProcessor_ = !XQueryExtension(display_, "DRI3", &opcode, &event, &error) &&
+                      !XQueryExtension(display_, "DRI2", &opcode, &event, &error);
+}
+
+void ServerQuery::Release() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+  display_ = nullptr;
 }
 
 // The accelerated renderer on a real graphics processor. Where OpenGL would itself be drawn by
@@ -238,11 +282,14 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const char* title, std::strin
 }
 
 std::unique_ptr<WindowDisplay> WindowDisplay::OpenOn(const char* driver, const char* title) {
-  // A process whose video is up already asks here: a child would share its server connection.
+  ServerQuery server(driver);
+  // A process whose video is up already asks itself: a child would share its server connection.
   std::optional<RendererProbe> probe;
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) probe.emplace(driver);
+  const bool videoUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (!server.drawnByProcessor() && !videoUp) probe.emplace(driver);
   if (!StartVideo(driver)) return nullptr;
-  const bool software = DrawnByProcessor(probe ? probe->name() : GlRenderer());
+  server.Release();
+  const bool software = server.drawnByProcessor() || DrawnByProcessor(probe ? probe->Answer() : GlRenderer());
   if (probe) probe->Release();
   const Drawing drawing = CreateDrawing(title, software);
   if (!drawing.complete() || !ShowAndAwaitMap(drawing.window, driver)) {
