@@ -1,6 +1,7 @@
 // Writes the two heaviest kinds of FLI file there are into a directory: brun.fli, every frame a
-// full-screen byte-run picture, and copy.fli, every frame a full-screen copy. The pictures
-// change from frame to frame, so no decoder can skip work.
+// full-screen byte-run picture, and copy.fli, every frame a full-screen copy, each of 50 frames
+// (2-3 MB) and of 110 (brun_large.fli, copy_large.fli: 5-7 MB, past any small read-ahead). The
+// pictures change from frame to frame, so no decoder can skip work.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,8 +9,6 @@
 #include "tools/fliwriter/fli_writer.h"
 
 namespace {
-
-constexpr int kFrames = 50;
 
 // Rows of runs from 2 to 14 pixels on the left, noise on the right: both packet kinds of a
 // byte-run row, and a copy chunk's worth of changing bytes.
@@ -37,10 +36,10 @@ fliwriter::Palette Greys() {
 }
 
 // Frames 1..N of one chunk type and the ring frame, which shows frame 1 again.
-fliwriter::Bytes Animation(fliwriter::ChunkType type) {
-  fliwriter::Bytes file = fliwriter::FileHeader(kFrames, 1, 0);
-  for (int frame = 0; frame <= kFrames; ++frame) {
-    const fliwriter::Pixels pixels = Picture(frame % kFrames);
+fliwriter::Bytes Animation(fliwriter::ChunkType type, int frames) {
+  fliwriter::Bytes file = fliwriter::FileHeader(frames, 1, 0);
+  for (int frame = 0; frame <= frames; ++frame) {
+    const fliwriter::Pixels pixels = Picture(frame % frames);
     std::vector<fliwriter::Chunk> chunks;
     if (frame == 0) chunks.push_back({fliwriter::ChunkType::Color, fliwriter::FullColorPayload(Greys())});
     chunks.push_back({type, type == fliwriter::ChunkType::Copy ? fliwriter::CopyPayload(pixels)
@@ -61,10 +60,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string directory = argv[1];
-  for (const auto& [name, type] : {std::pair{"brun.fli", fliwriter::ChunkType::ByteRun},
-                                   std::pair{"copy.fli", fliwriter::ChunkType::Copy}}) {
-    if (!fliwriter::WriteFile(directory + "/" + name, Animation(type))) {
-      std::perror(name);
+  struct Sample {
+    const char* name;
+    fliwriter::ChunkType type;
+    int frames;
+  };
+  for (const Sample& sample : {Sample{"brun.fli", fliwriter::ChunkType::ByteRun, 50},
+                               Sample{"copy.fli", fliwriter::ChunkType::Copy, 50},
+                               Sample{"brun_large.fli", fliwriter::ChunkType::ByteRun, 110},
+                               Sample{"copy_large.fli", fliwriter::ChunkType::Copy, 110}}) {
+    if (!fliwriter::WriteFile(directory + "/" + sample.name, Animation(sample.type, sample.frames))) {
+      std::perror(sample.name);
       return 1;
     }
   }
