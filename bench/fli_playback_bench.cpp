@@ -45,15 +45,9 @@ class PresentingHost final : public platform::Host {
   void Present() override {
     NoteWaitEnd();
     if (window_ != nullptr) window_->Present(vga_);
+    if (vga_.pictureVersion() == shownVersion_) return;
+    shownVersion_ = vga_.pictureVersion();
     shown.push_back(clock_.Monotonic());
-  }
-  void AwaitInput(Nanoseconds maxWait) override {
-    NoteWaitEnd();
-    const Nanoseconds until = platform::WaitEnd(clock_.Monotonic(), maxWait);
-    const timespec at{static_cast<time_t>(until.count() / 1'000'000'000),
-                      static_cast<long>(until.count() % 1'000'000'000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {}
-    if (window_ != nullptr) window_->PumpEvents(keys_);
   }
 
   const viewer::Hardware* hardware = nullptr;
@@ -61,6 +55,13 @@ class PresentingHost final : public platform::Host {
   std::vector<Nanoseconds> waitEnds;
 
  private:
+  void TakeInput(Nanoseconds maxWait) override {
+    const Nanoseconds until = platform::WaitEnd(clock_.Monotonic(), maxWait);
+    const timespec at{static_cast<time_t>(until.count() / 1'000'000'000),
+                      static_cast<long>(until.count() % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {}
+    if (window_ != nullptr) window_->PumpEvents(keys_);
+  }
   void NoteWaitEnd() {
     const bool waiting = hardware != nullptr && hardware->wakeDeadline.has_value();
     if (wasWaiting_ && !waiting) waitEnds.push_back(clock_.Monotonic());
@@ -71,6 +72,7 @@ class PresentingHost final : public platform::Host {
   platform::Keyboard keys_;
   platform::RealClock clock_;
   bool wasWaiting_ = false;
+  std::uint64_t shownVersion_ = 0;
 };
 
 double Percentile(std::vector<double> values, double fraction) {

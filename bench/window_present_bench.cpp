@@ -29,8 +29,11 @@ std::unique_ptr<WindowDisplay> ShownWindow(benchmark::State& state, platform::Vg
   }
   vga.SetGraphicsAvailable(true);
   vga.SetMode(platform::kGraphicsMode);
-  auto& picture = vga.EditPicture();
-  for (int i = 0; i < platform::kPictureBytes; ++i) picture[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
+  {
+    const platform::PictureWrite write(vga);
+    auto& picture = write.pixels();
+    for (int i = 0; i < platform::kPictureBytes; ++i) picture[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
+  }
   platform::Keyboard keyboard;
   window->Present(vga);
   window->PumpEvents(keyboard);
@@ -44,7 +47,7 @@ void PresentChangedPicture(benchmark::State& state) {
   if (!window) return;
   int frame = 0;
   for (auto _ : state) {
-    vga.EditPicture()[(frame++ * 977) % platform::kPictureBytes] ^= 0x55;
+    platform::PictureWrite(vga).pixels()[(frame++ * 977) % platform::kPictureBytes] ^= 0x55;
     window->Present(vga);
   }
   state.counters["draws"] = window->drawCount();

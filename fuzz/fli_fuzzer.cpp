@@ -21,12 +21,13 @@ class FuzzHost final : public platform::Host {
   FuzzHost() : clock_(std::chrono::hours(24) - std::chrono::seconds(2)) {}
   const platform::Clock& clock() const override { return clock_; }
   void Present() override {}
-  void AwaitInput(platform::Nanoseconds maxWait) override {
+
+ private:
+  void TakeInput(platform::Nanoseconds maxWait) override {
     clock_.Advance(
         std::clamp(maxWait, platform::Nanoseconds{1000}, platform::Nanoseconds{std::chrono::seconds(1)}));
   }
 
- private:
   platform::SimulatedClock clock_;
 };
 

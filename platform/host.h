@@ -6,19 +6,38 @@
 
 namespace platform {
 
+// What every host must do, whatever it shows (text cells, a picture as half blocks or in any
+// other form), so that the screen always shows what the program did:
+// - Whenever the program starts to wait for anything (input, time, the retrace) the user sees
+//   exactly the machine's state of that moment: text screen, cursor, pointer, mode, picture,
+//   DAC. Every wait goes through AwaitInput, which presents before it waits.
+// - Present shows every part whose change mark moved since the host last showed it, read from
+//   the machine as it stands then. Writes raise their marks when they end (a PictureWrite when
+//   it goes out of scope), so taking the marks with what is shown can never swallow a change.
+// - A present with nothing new sends nothing: a host compares what it would show with what it
+//   showed (by the marks, then by the content) and sends only the difference.
+// - A host that cannot send all at once (a slow terminal) sends the rest when it can, and its
+//   wait wakes for that; a picture drawn later holds every change made meanwhile.
 class Host {
  public:
   virtual ~Host() = default;
   virtual const Clock& clock() const = 0;
   // Show what changed on the machine since the last call and sound the pending beeps.
   virtual void Present() = 0;
-  // A poll found no input: present, then take in what has arrived, waiting at most `maxWait`
-  // for something to arrive (kUntilInput: for as long as it takes). Returns as soon as input is
-  // there, and after a signal, a resize or a window event.
-  virtual void AwaitInput(Nanoseconds maxWait) = 0;
+  // A poll found no input: presents, then takes in what has arrived, waiting at most `maxWait`
+  // for something to arrive (kUntilInput: for as long as it takes).
+  void AwaitInput(Nanoseconds maxWait) {
+    Present();
+    TakeInput(maxWait);
+  }
   // Ends the run through the exit service when the outside world asked for it (a termination
   // signal, a hangup). For loops that neither present nor wait, such as a long `type`.
   virtual void CheckEnd() {}
+
+ protected:
+  // The wait of AwaitInput after its present. Returns as soon as input is there, and after a
+  // signal, a resize or a window event.
+  virtual void TakeInput(Nanoseconds maxWait) = 0;
 };
 
 // The do-nothing host: the real clock, nothing shown, no input ever. For tools and
@@ -27,9 +46,10 @@ class QuietHost final : public Host {
  public:
   const Clock& clock() const override { return clock_; }
   void Present() override {}
-  void AwaitInput(Nanoseconds) override {}
 
  private:
+  void TakeInput(Nanoseconds) override {}
+
   RealClock clock_;
 };
 

@@ -22,7 +22,8 @@ using testing::LineDeltaPayload;
 // Decodes one frame record (its 16-byte header and body) onto the display's screen.
 void Decode(EngineRig& rig, const Bytes& record, PaletteFlag flag = PaletteFlag::Clear) {
   const FrameHeader header = ParseFrameHeader(std::span<const std::uint8_t, 16>(record.data(), 16));
-  Screen screen = DisplayScreen(rig.engine);
+  const platform::PictureWrite write(rig.machine.vga);
+  Screen screen = DisplayScreen(rig.engine, write);
   DecodeFrame(rig.engine.hardware, screen, header, std::span(record).subspan(16), flag);
 }
 
@@ -172,7 +173,7 @@ TEST(DecodeByteRun, FillsRowsWithRunsAndLiterals) {
   payload.insert(payload.end(), {127, 200});
   payload.insert(payload.end(), {0});              // row 1: no packets
   payload.insert(payload.end(), {2, 0, 9, 2, 7});  // row 2: size 0 writes nothing, then 7 7
-  DecodeByteRun(payload, DisplayScreen(rig.engine).pixels, 3);
+  DecodeByteRun(payload, platform::PictureWrite(rig.machine.vga).pixels(), 3);
   for (int x = 0; x < 128; ++x) ASSERT_EQ(rig.Pixel(x, 0), x + 1) << x;
   for (int x = 128; x < 255; ++x) ASSERT_EQ(rig.Pixel(x, 0), 200) << x;
   EXPECT_EQ(rig.Pixel(255, 0), 0);
@@ -184,7 +185,8 @@ TEST(DecodeByteRun, FillsRowsWithRunsAndLiterals) {
 
 TEST(DecodeByteRun, WholePicturesAndWritesPastItsEnd) {
   EngineRig rig;
-  Screen screen = DisplayScreen(rig.engine);
+  const platform::PictureWrite write(rig.machine.vga);
+  Screen screen = DisplayScreen(rig.engine, write);
   DecodeFrame(rig.engine.hardware, screen, FrameHeader{.chunks = 1},
               ChunkBytes(kFliBrun, testing::SolidByteRunPayload(4)), PaletteFlag::Clear);
   EXPECT_EQ(Changed(rig, 4), "");
@@ -201,7 +203,7 @@ TEST(DecodeByteRun, WholePicturesAndWritesPastItsEnd) {
 
 TEST(DecodeFrame, AppliesChunksInOrderAndPassesOverOthersBySize) {
   EngineRig rig;
-  rig.machine.vga.EditPicture().fill(3);
+  platform::PictureWrite(rig.machine.vga).pixels().fill(3);
   Decode(rig,
          FrameBytes({ChunkBytes(kFliBlack, {}), ChunkBytes(14, Bytes(40, 0xEE)), ChunkBytes(99, {1, 2, 3}),
                      ChunkBytes(kFliLc, LineDeltaPayload(0, 1, {1, 0, 1, 8}))}));

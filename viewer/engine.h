@@ -17,10 +17,10 @@ struct Engine {
   ColorMap colorMap = DefaultColorMap();
 };
 
-// The display's screen, to decode onto: the VGA picture, taken for writing so that hosts
-// redraw it, and the program's colour map.
-inline Screen DisplayScreen(Engine& engine) {
-  return {.pixels = engine.hardware.machine.vga.EditPicture(), .colorMap = engine.colorMap};
+// The display's screen, to decode onto: the VGA picture of `write`, which hosts see changed
+// once that write ends, and the program's colour map.
+inline Screen DisplayScreen(Engine& engine, const platform::PictureWrite& write) {
+  return {.pixels = write.pixels(), .colorMap = engine.colorMap};
 }
 
 }  // namespace viewer

@@ -82,9 +82,15 @@ std::int16_t OpenAnimation(Hardware& hardware, const std::string& name, FliHeade
   return static_cast<std::int16_t>(handle);
 }
 
+// The frame is one write of the picture, ended before it is presented. The retrace wait
+// inside comes before the first chunk, so what it presents is the picture as it still is.
 FliStatus ReadNextFrame(Engine& engine, FileHandle handle) {
-  Screen screen = DisplayScreen(engine);
-  const FliStatus status = ReadFrame(engine.hardware, handle, screen, PaletteFlag::Set);
+  FliStatus status = FliOk;
+  {
+    const platform::PictureWrite write(engine.hardware.machine.vga);
+    Screen screen = DisplayScreen(engine, write);
+    status = ReadFrame(engine.hardware, handle, screen, PaletteFlag::Set);
+  }
   if (status == FliOk) engine.hardware.host.Present();
   return status;
 }

@@ -102,8 +102,9 @@ TEST(ReadFrame, GivesEachStatusWhereTheRecordCallsForIt) {
       const std::int16_t handle =
           OpenAnimation(hardware, rig.Write("a.fli", Concat({FliHeaderBytes(1, 5), c.records})), header);
       ASSERT_GT(handle, 0);
-      rig.machine.vga.EditPicture().fill(3);
-      Screen screen = DisplayScreen(rig.engine);
+      platform::PictureWrite(rig.machine.vga).pixels().fill(3);
+      const platform::PictureWrite write(rig.machine.vga);
+      Screen screen = DisplayScreen(rig.engine, write);
       EXPECT_EQ(ReadFrame(hardware, handle, screen, PaletteFlag::Clear), c.status) << what;
       EXPECT_EQ(rig.Pixel(0, 0), c.decoded ? 9 : 3) << what;
       if (c.status == FliOk) {

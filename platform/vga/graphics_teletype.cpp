@@ -55,12 +55,12 @@ void Put(GraphicsTeletype& teletype, Picture& picture, Speaker& speaker, std::ui
 
 void TeletypeWrite(GraphicsTeletype& teletype, Vga& vga, Speaker& speaker, std::string_view bytes) {
   if (teletype.modeVersion != vga.modeVersion()) teletype = {.modeVersion = vga.modeVersion()};
-  Picture& picture = vga.EditPicture();
-  for (char byte : bytes) Put(teletype, picture, speaker, static_cast<std::uint8_t>(byte));
+  const PictureWrite write(vga);
+  for (char byte : bytes) Put(teletype, write.pixels(), speaker, static_cast<std::uint8_t>(byte));
 }
 
 void TeletypeClear(GraphicsTeletype& teletype, Vga& vga) {
-  vga.EditPicture().fill(kBackground);
+  PictureWrite(vga).pixels().fill(kBackground);
   teletype = {.modeVersion = vga.modeVersion()};
 }
 

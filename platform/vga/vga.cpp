@@ -49,6 +49,10 @@ void Dac::SetDefaultPalette() {
   ++version_;
 }
 
+PictureWrite::PictureWrite(Vga& vga) : version_(vga.pictureVersion_), pixels_(vga.picture_) {}
+
+PictureWrite::~PictureWrite() { ++version_; }
+
 void Vga::SetMode(std::uint8_t mode) {
   if (mode == kGraphicsMode && !graphicsAvailable_) return;
   mode_ = mode;

@@ -44,6 +44,26 @@ class Dac {
   std::uint64_t version_ = 0;
 };
 
+class Vga;
+
+// One write into the picture, from its start to its end: the pixels to write while it lasts,
+// and the change mark raised when it ends. A host that presents during a write is then never
+// told of a change it could not see yet, and one that presents after it never misses it. A
+// write holds no wait after its first pixel: a present there would show it half done.
+class PictureWrite {
+ public:
+  explicit PictureWrite(Vga& vga);
+  ~PictureWrite();
+  PictureWrite(const PictureWrite&) = delete;
+  PictureWrite& operator=(const PictureWrite&) = delete;
+
+  std::array<std::uint8_t, kPictureBytes>& pixels() const { return pixels_; }
+
+ private:
+  std::uint64_t& version_;
+  std::array<std::uint8_t, kPictureBytes>& pixels_;
+};
+
 class Vga {
  public:
   // Hosts say at start whether a 320x200x256 display can be shown.
@@ -55,17 +75,15 @@ class Vga {
   void SetMode(std::uint8_t mode);
 
   const std::array<std::uint8_t, kPictureBytes>& picture() const { return picture_; }
-  // The picture to write into. Taking it raises the change mark, so hosts redraw.
-  std::array<std::uint8_t, kPictureBytes>& EditPicture() {
-    ++pictureVersion_;
-    return picture_;
-  }
+  // Raised when a PictureWrite ends and by a mode set.
   std::uint64_t pictureVersion() const { return pictureVersion_; }
   std::uint64_t modeVersion() const { return modeVersion_; }
 
   Dac dac;
 
  private:
+  friend class PictureWrite;
+
   bool graphicsAvailable_ = false;
   std::uint8_t mode_ = kTextMode;
   std::array<std::uint8_t, kPictureBytes> picture_{};

@@ -60,7 +60,7 @@ TEST(Vga, GraphicsModeTakesOnlyWhereTheHostCanShowIt) {
   vga.SetMode(kGraphicsMode);
   EXPECT_EQ(vga.mode(), kTextMode);
   vga.SetGraphicsAvailable(true);
-  vga.EditPicture()[100] = 7;
+  PictureWrite(vga).pixels()[100] = 7;
   vga.SetMode(kGraphicsMode);
   EXPECT_EQ(vga.mode(), kGraphicsMode);
   EXPECT_EQ(vga.picture()[100], 0) << "a mode set clears the picture";

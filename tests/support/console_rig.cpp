@@ -6,7 +6,8 @@
 
 namespace test_support {
 
-void WatchingHost::AwaitInput(platform::Nanoseconds maxWait) {
+// The inner host's own present finds nothing new: this host's present came first.
+void WatchingHost::TakeInput(platform::Nanoseconds maxWait) {
   cursors.push_back(machine_.screen.cursor());
   inner_.AwaitInput(maxWait);
 }

@@ -27,11 +27,12 @@ class WatchingHost final : public platform::Host {
       : machine_(machine), inner_(inner) {}
   const platform::Clock& clock() const override { return inner_.clock(); }
   void Present() override { inner_.Present(); }
-  void AwaitInput(platform::Nanoseconds maxWait) override;
 
   std::vector<platform::HardwareCursor> cursors;
 
  private:
+  void TakeInput(platform::Nanoseconds maxWait) override;
+
   platform::Machine& machine_;
   platform::ScriptedHost& inner_;
 };

@@ -72,8 +72,7 @@ void DisplayHost::Present() {
 
 // One wait for the terminal, the window and a picture not yet sent whole: a key typed in the
 // window wakes it at once.
-void DisplayHost::AwaitInput(Nanoseconds maxWait) {
-  Present();
+void DisplayHost::TakeInput(Nanoseconds maxWait) {
   terminal::AlsoWake also{.room = display_.picture && display_.picture->HasUnsent()};
   if (display_.window) {
     if (display_.window->EventsWaiting()) maxWait = Nanoseconds{0};

@@ -42,7 +42,6 @@ class DisplayHost final : public Host {
   const Clock& clock() const override { return clock_; }
   // Brings the display up to date; a mode set to a text mode clears the terminal.
   void Present() override;
-  void AwaitInput(Nanoseconds maxWait) override;
   void CheckEnd() override;
 
   // Where DOS standard output shows while it is the console: the terminal, or the picture in
@@ -50,6 +49,7 @@ class DisplayHost final : public Host {
   dos::ConsoleOutput& console() { return console_; }
 
  private:
+  void TakeInput(Nanoseconds maxWait) override;
   void WriteTerminal(std::string_view bytes);
   void TakeWindowEvents();
 

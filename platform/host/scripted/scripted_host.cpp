@@ -15,14 +15,31 @@ constexpr int kMaxStalledWaits = 100000;
 ScriptedHost::ScriptedHost(Machine& machine, SimulatedClock clock)
     : machine_(machine), clock_(clock), lastDelivery_(clock_.Monotonic()) {}
 
-void ScriptedHost::Present() {
-  ++presentCount_;
-  beeps_ += machine_.speaker.TakeBeeps();
+ShownMarks MarksOf(const Machine& machine) {
+  return {.screen = machine.screen.version(),
+          .mouse = machine.mouse.version(),
+          .mode = machine.vga.modeVersion(),
+          .picture = machine.vga.pictureVersion(),
+          .dac = machine.vga.dac.version()};
 }
 
-void ScriptedHost::AwaitInput(Nanoseconds maxWait) {
-  ++awaitCount_;
+void ScriptedHost::Present() {
   beeps_ += machine_.speaker.TakeBeeps();
+  const ShownMarks marks = MarksOf(machine_);
+  if (shownMarks_ == marks) return;
+  shownMarks_ = marks;
+  ++presentCount_;
+  shown_.screen = machine_.screen;
+  shown_.pointerVisible = machine_.mouse.PointerVisible();
+  shown_.pointerX = machine_.mouse.x();
+  shown_.pointerY = machine_.mouse.y();
+  shown_.mode = machine_.vga.mode();
+  shown_.picture = machine_.vga.picture();
+  shown_.dac = machine_.vga.dac.colors();
+}
+
+void ScriptedHost::TakeInput(Nanoseconds maxWait) {
+  ++awaitCount_;
   const Nanoseconds wait = std::max(maxWait, Nanoseconds{0});
   if (polls_.empty()) return AwaitAfterScript(wait);
   const Nanoseconds now = clock_.Monotonic();

@@ -4,6 +4,7 @@
 // script is used up with kScriptExhausted instead of letting it wait for ever.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -39,17 +40,32 @@ struct ScriptEvent {
   static ScriptEvent Buttons(int buttons) { return {Kind::MouseButtons, buttons, 0}; }
 };
 
+// What the scripted host last showed: the machine's state at its last present that found
+// anything new, as a real host would have drawn it.
+struct ShownState {
+  TextScreen screen;
+  bool pointerVisible = false;
+  int pointerX = 0, pointerY = 0;  // in mouse units
+  std::uint8_t mode = kTextMode;
+  std::array<std::uint8_t, kPictureBytes> picture{};
+  std::array<DacColor, 256> dac{};
+};
+
+// The parts of the machine a host shows, by their change marks.
+struct ShownMarks {
+  std::uint64_t screen = 0, mouse = 0, mode = 0, picture = 0, dac = 0;
+  friend bool operator==(const ShownMarks&, const ShownMarks&) = default;
+};
+ShownMarks MarksOf(const Machine& machine);
+
 class ScriptedHost final : public Host {
  public:
   explicit ScriptedHost(Machine& machine, SimulatedClock clock = SimulatedClock{});
 
   const Clock& clock() const override { return clock_; }
   SimulatedClock& simulatedClock() { return clock_; }
+  // Takes the pending beeps and, when a change mark moved, copies the machine as it shows.
   void Present() override;
-  // Takes the pending beeps as a present does, then delivers the first queued poll if it is due. When it is
-  // not, the clock moves on to its due time or by `maxWait`, whichever is earlier, and the poll is delivered
-  // if that made it due. One call delivers at most one poll.
-  void AwaitInput(Nanoseconds maxWait) override;
 
   // The timing of the next queued poll: due `delay` after the previous poll was delivered
   // (the default is at once), or at the monotonic time `time`.
@@ -76,11 +92,19 @@ class ScriptedHost final : public Host {
   void SetExhaustedLimit(Nanoseconds limit) { exhaustedLimit_ = limit; }
 
   bool ScriptDone() const { return polls_.empty(); }
+  // What the last present that found anything new showed.
+  const ShownState& shown() const { return shown_; }
+  // Presents that found something new to show.
   int presentCount() const { return presentCount_; }
   int awaitCount() const { return awaitCount_; }
   int beeps() const { return beeps_; }
 
  private:
+  // After AwaitInput's present: delivers the first queued poll if it is due. When it is not,
+  // the clock moves on to its due time or by `maxWait`, whichever is earlier, and the poll is
+  // delivered if that made it due. One call delivers at most one poll.
+  void TakeInput(Nanoseconds maxWait) override;
+
   struct ScriptedPoll {
     std::vector<ScriptEvent> events;
     std::optional<Nanoseconds> at;
@@ -95,6 +119,8 @@ class ScriptedHost final : public Host {
   Machine& machine_;
   SimulatedClock clock_;
   std::deque<ScriptedPoll> polls_;
+  std::optional<ShownMarks> shownMarks_;
+  ShownState shown_;
   ScriptedPoll timing_;  // the timing the next queued poll takes
   Nanoseconds lastDelivery_{0};
   std::optional<Nanoseconds> exhaustedSince_;

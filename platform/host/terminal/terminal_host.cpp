@@ -73,8 +73,7 @@ void TerminalHost::Present() {
   session_.terminal().SetLeavingBytes(view_.LeavingBytes());
 }
 
-void TerminalHost::AwaitInput(Nanoseconds maxWait) {
-  Present();
+void TerminalHost::TakeInput(Nanoseconds maxWait) {
   if (!session_.Pump(machine_.keyboard, machine_.mouse, maxWait)) return;
   session_.Write(Redraw(session_.terminal().Size()));
   session_.terminal().SetLeavingBytes(view_.LeavingBytes());

@@ -44,10 +44,10 @@ class TerminalHost final : public Host {
 
   const Clock& clock() const override { return clock_; }
   void Present() override;
-  void AwaitInput(Nanoseconds maxWait) override;
   void CheckEnd() override { session_.CheckEnd(); }
 
  private:
+  void TakeInput(Nanoseconds maxWait) override;
   std::string PendingOutput();
   std::string Redraw(TerminalSize size);
 

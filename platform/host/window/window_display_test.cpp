@@ -67,12 +67,14 @@ TEST_F(WindowDisplayTest, ShowsOnlyInModeThirteen) {
 TEST_F(WindowDisplayTest, DrawsThePictureInTheDacColoursScaledToFourByThree) {
   vga_.SetMode(kGraphicsMode);
   // Left half colour 1, right half colour 2; the bottom row colour 3.
-  auto& picture = vga_.EditPicture();
-  for (int y = 0; y < kPictureHeight; ++y) {
-    for (int x = 0; x < kPictureWidth; ++x) {
-      picture[y * kPictureWidth + x] = static_cast<std::uint8_t>(y == kPictureHeight - 1 ? 3
-                                                                 : x < 160               ? 1
-                                                                                         : 2);
+  {
+    const PictureWrite write(vga_);
+    for (int y = 0; y < kPictureHeight; ++y) {
+      for (int x = 0; x < kPictureWidth; ++x) {
+        write.pixels()[y * kPictureWidth + x] = static_cast<std::uint8_t>(y == kPictureHeight - 1 ? 3
+                                                                          : x < 160               ? 1
+                                                                                                  : 2);
+      }
     }
   }
   vga_.dac.WriteIndex(1);
@@ -92,7 +94,7 @@ TEST_F(WindowDisplayTest, DrawsThePictureInTheDacColoursScaledToFourByThree) {
   EXPECT_EQ(shot->At(geometry->width / 2, geometry->height - 4), 0x0082FFu);
   // A glyph's cell in colour 3, drawn alone: it shows, and the window around it stays.
   for (int y = 8; y < 16; ++y) {
-    for (int x = 16; x < 24; ++x) vga_.EditPicture()[y * kPictureWidth + x] = 3;
+    for (int x = 16; x < 24; ++x) PictureWrite(vga_).pixels()[y * kPictureWidth + x] = 3;
   }
   window_->Present(vga_);
   const std::optional<Screenshot> cell = Grab(name(), geometry->x, geometry->y, 640, 480);
@@ -105,7 +107,7 @@ TEST_F(WindowDisplayTest, DrawsThePictureInTheDacColoursScaledToFourByThree) {
 
 TEST_F(WindowDisplayTest, AResizedWindowKeepsTheShapeWithBlackBars) {
   vga_.SetMode(kGraphicsMode);
-  vga_.EditPicture().fill(15);  // white in the default palette
+  PictureWrite(vga_).pixels().fill(15);  // white in the default palette
   window_->Present(vga_);
   ASSERT_TRUE(Mapped(true).has_value());
   const std::string command = "DISPLAY='" + name() + "' xdotool search --onlyvisible --name '^" + kTitle +
@@ -141,10 +143,10 @@ TEST_F(WindowDisplayTest, DrawsAgainOnlyWhenSomethingChanged) {
   vga_.dac.WriteData(1);
   window_->Present(vga_);
   EXPECT_EQ(window_->drawCount(), drawn + 1);
-  vga_.EditPicture();  // a writer took the picture and left it as it was
+  PictureWrite{vga_};  // a write that left the picture as it was
   window_->Present(vga_);
   EXPECT_EQ(window_->drawCount(), drawn + 1);
-  vga_.EditPicture()[100] = 7;
+  PictureWrite(vga_).pixels()[100] = 7;
   window_->Present(vga_);
   EXPECT_EQ(window_->drawCount(), drawn + 2);
 }

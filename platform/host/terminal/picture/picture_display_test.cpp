@@ -49,7 +49,7 @@ TEST(PresentPicture, FollowsThePictureTheDacAndTheSize) {
   f.vga.SetGraphicsAvailable(true);
   f.vga.SetMode(kGraphicsMode);
   f.Present();
-  f.vga.EditPicture()[2 * kPictureWidth + 2] = 15;  // sampled by the first cell on 80x25
+  PictureWrite(f.vga).pixels()[2 * kPictureWidth + 2] = 15;  // sampled by the first cell on 80x25
   EXPECT_EQ(Blocks(f.Present()), 1);
   f.vga.dac.WriteIndex(15);
   for (const int v : {10, 20, 30}) f.vga.dac.WriteData(static_cast<std::uint8_t>(v));
