@@ -144,6 +144,22 @@ TEST_F(QorvAppEndToEnd, RoleChosenByDraggingTheMouse) {
   FinishAndExpectRecord(example);
 }
 
+// Pressed outside the items and dragged onto item 2, the pointer rests there: the terminal shows
+// item 2 highlighted while it rests, and the release there chooses it.
+TEST_F(QorvAppEndToEnd, ADragHeldStillShowsTheItemItRestsOn) {
+  Start();
+  terminal->SendMouse(MouseAction::Press, MouseButton::Left, 23, 40);
+  terminal->SendMouse(MouseAction::Drag, MouseButton::Left, 19, 40);
+  // The highlight is black on blue; the other items have the menu's black background.
+  ASSERT_TRUE(terminal->WaitFor([](const e2e::EmulatedTerminal& screen) {
+    const e2e::Rgb item1 = screen.CellAt(18, 31).background;
+    const e2e::Rgb item3 = screen.CellAt(20, 31).background;
+    return screen.CellAt(19, 31).background == e2e::Rgb{0x00, 0x00, 0xAA} && item1 == item3;
+  })) << terminal->screen().Text();
+  terminal->SendMouse(MouseAction::Release, MouseButton::Left, 19, 40);
+  ASSERT_TRUE(terminal->WaitForText(9, "compose for QOrV eh?")) << terminal->screen().Text();
+}
+
 // A termination ends the run from inside a wait, the process then dies of the signal; the
 // record file stays as opened (nothing is written before the last answer) and the terminal
 // gets its modes back.

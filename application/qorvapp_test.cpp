@@ -244,10 +244,25 @@ TEST_F(QorvAppRun, PressOutsideTheItemsDoesNothingUntilItEntersOne) {
   EXPECT_EQ(Text(9, 30, 20), "compose for QOrV eh?");
 }
 
-// The key handler runs after the press in the same pass and starts from no choice.
+// The program acts on the drag before it waits again: while the pointer rests on item 2 the
+// screen shows item 2 highlighted, and the release there chooses it.
+TEST_F(QorvAppRun, ADragHeldStillShowsTheItemItRestsOn) {
+  LeaveStartScreen();
+  script().Poll({ScriptEvent::MouseToCell(23, 35), ScriptEvent::Buttons(1)}).MoveMouseToCell(19, 35);
+  EXPECT_EQ(Run(), platform::kScriptExhausted);
+  const platform::TextScreen& shown = script().shown().screen;
+  EXPECT_EQ(shown.At(19, 31).attribute, kMenuHighlight);
+  EXPECT_EQ(shown.At(18, 31).attribute, kMenuNormal);
+  EXPECT_EQ(shown.version(), rig.machine.screen.version()) << "what the waiting program shows is all it did";
+}
+
+// The key handler runs after the press in the same pass and starts from no choice: a key that
+// comes with the press.
 TEST_F(QorvAppRun, AKeyInThePassOfAPressCancelsItsChoice) {
   LeaveStartScreen();
-  script().Poll({ScriptEvent::MouseToCell(19, 35), ScriptEvent::Buttons(1)}).Type("a").SetMouseButtons(0);
+  script()
+      .Poll({ScriptEvent::MouseToCell(19, 35), ScriptEvent::Buttons(1), ScriptEvent::Key(platform::KeyForCharacter('a'))})
+      .SetMouseButtons(0);
   EXPECT_EQ(Run(), platform::kScriptExhausted);
   EXPECT_TRUE(ShowsMenu());
   EXPECT_EQ(ItemAttribute(2), kMenuHighlight);

@@ -73,9 +73,10 @@ void HideHardwareCursor(ConsoleState& console) {
   console.machine.screen.SetCursor(cursor);
 }
 
-void AwaitIdleInput(ConsoleState& console) {
+void AwaitIdleInput(ConsoleState& console, platform::Nanoseconds maxWait) {
   ++console.polls.inputWaits;
-  console.host.AwaitInput(platform::kUntilInput);
+  console.polls.mouseNews = false;
+  console.host.AwaitInput(maxWait);
 }
 
 void ClearScreen(ConsoleState& console) {

@@ -52,11 +52,13 @@ struct EndLines {
 };
 
 // What the key and mouse polls know of each other, so that a loop polling both waits for input
-// once per pass and a loop polling only the mouse still waits.
+// once per pass, a loop polling only the mouse still waits, and no poll waits while the program
+// has not yet had its pass to act on what the mouse status just told it.
 struct PollMarks {
   std::uint64_t inputWaits = 0;          // waits for input the console has made so far
   std::uint64_t waitsAtMouseStatus = 0;  // inputWaits at the last MouseStatus
   std::uint64_t mouseVersion = 0;        // the mouse driver's change mark at the last MouseStatus
+  bool mouseNews = false;                // a MouseStatus since the last wait found a change
 };
 
 // The console state record, owned by the program entry for the whole run.

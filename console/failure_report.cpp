@@ -44,8 +44,7 @@ void PauseAndDiscardTypeAhead(ConsoleState& console) {
   for (platform::Nanoseconds waited{0}; waited < kPauseBeforeKeyWait;
        waited = console.host.clock().Monotonic() - start) {
     console.machine.keyboard.Clear();
-    ++console.polls.inputWaits;
-    console.host.AwaitInput(kPauseBeforeKeyWait - waited);
+    AwaitIdleInput(console, kPauseBeforeKeyWait - waited);
   }
   console.machine.keyboard.Clear();
 }

@@ -8,11 +8,13 @@ namespace {
 
 // A status poll that finds nothing new and follows no other wait lets the host take in input,
 // so a loop of status polls alone (waiting for a release) does not spin, while the menu's loop
-// of a status and a key poll still waits only in the key poll.
+// of a status and a key poll still waits only in the key poll. A status that finds a change
+// keeps the key poll after it from waiting, so the program acts on the change first.
 void AwaitMouseNews(ConsoleState& console) {
   PollMarks& polls = console.polls;
   const bool unchanged = console.machine.mouse.version() == polls.mouseVersion;
   if (unchanged && polls.inputWaits == polls.waitsAtMouseStatus) AwaitIdleInput(console);
+  polls.mouseNews = console.machine.mouse.version() != polls.mouseVersion;
   polls.mouseVersion = console.machine.mouse.version();
   polls.waitsAtMouseStatus = polls.inputWaits;
 }

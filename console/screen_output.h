@@ -28,6 +28,6 @@ void TakeHardwareCursorPosition(ConsoleState& console);
 void HideHardwareCursor(ConsoleState& console);
 
 // One wait for input when a poll found none, counted so that the mouse poll knows of it.
-void AwaitIdleInput(ConsoleState& console);
+void AwaitIdleInput(ConsoleState& console, platform::Nanoseconds maxWait = platform::kUntilInput);
 
 }  // namespace console
