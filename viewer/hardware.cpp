@@ -13,9 +13,6 @@ using platform::Nanoseconds;
 constexpr std::uint8_t kRateGeneratorLowThenHigh = 0x34;
 constexpr std::uint8_t kLatchChannel0 = 0x00;
 constexpr std::uint8_t kLatchAgain = 0x01;
-constexpr Nanoseconds kDay = std::chrono::hours(24);
-// One step of the fine clock: 256 timer input cycles.
-constexpr Nanoseconds kFineStep{256LL * 1'000'000'000 / platform::kTimerInputHz};
 
 Nanoseconds Now(const Hardware& hardware) { return hardware.host.clock().Monotonic(); }
 
@@ -103,14 +100,10 @@ void SetWakeTarget(Hardware& hardware, std::int32_t target) {
     due = FineClockAtCycle(now) >= target ? now
                                           : (now / platform::kCyclesPerTick + 1) * platform::kCyclesPerTick;
   }
-  const Nanoseconds sinceMidnight = clock.SinceLocalMidnight();
-  const Nanoseconds dueIn = platform::SinceMidnightAtCycle(due) - sinceMidnight;
-  // The program notices midnight's reset of the clock by the readings on either side of it, as
-  // its busy loop did: a wait across midnight ends at the clock's last step before it, and from
-  // there at midnight.
-  const Nanoseconds toMidnight = kDay - sinceMidnight;
-  const Nanoseconds nextReading = toMidnight > kFineStep ? toMidnight - kFineStep : toMidnight;
-  hardware.wakeDeadline = clock.Monotonic() + std::min(dueIn, nextReading);
+  // A target past midnight is due as far past it as it is past the day's end: the reading then,
+  // after the clock's reset, moves the target back by the day.
+  const Nanoseconds dueIn = platform::SinceMidnightAtCycle(due) - clock.SinceLocalMidnight();
+  hardware.wakeDeadline = clock.Monotonic() + dueIn;
 }
 
 void ClearWakeTarget(Hardware& hardware) { hardware.wakeDeadline.reset(); }

@@ -1,5 +1,6 @@
 #include "viewer/playback.h"
 
+#include "platform/vga/interval_timer.h"
 #include "viewer/reader.h"
 
 namespace viewer {
@@ -8,6 +9,8 @@ namespace {
 // A fine clock that steps back by more than this was reset (midnight, or set back), as the
 // BIOS tick count is; two ticks clear the brief step back of a tick's last 256 cycles.
 constexpr std::int32_t kClockResetUnits = 512;
+// The fine clock's count over a whole day: at midnight it steps back by this much.
+constexpr auto kDayUnits = static_cast<std::int32_t>(platform::kTimerInputHz * 86'400 / 256);
 
 struct Playback {
   Engine& engine;
@@ -27,10 +30,13 @@ bool GoOn(Playback& play) {
 }
 
 // The fine clock, with the wait's target moved along when the clock was reset, so a wait
-// across midnight ends on time. The last time needs no move: the wait ends by setting it.
+// across midnight ends at its time however late after midnight the clock is read. A clock set
+// back (by less than half a day) keeps the wait left at the last reading. The last time needs
+// no move: the wait ends by setting it.
 std::int32_t ReadPlayClock(Playback& play, std::int32_t& target) {
   const std::int32_t reading = ReadFineClock(play.engine.hardware);
-  if (reading < play.lastReading - kClockResetUnits) target -= play.lastReading - reading;
+  const std::int32_t stepBack = play.lastReading - reading;
+  if (stepBack > kClockResetUnits) target -= stepBack > kDayUnits / 2 ? kDayUnits : stepBack;
   play.lastReading = reading;
   return reading;
 }

@@ -258,17 +258,46 @@ TEST(PlayAnimation, FailuresCloseTheFileAndComeBackAsTheirStatus) {
   EXPECT_EQ(PlayUntilKey(rig.engine, (rig.folder.path() / "missing.fli").string()), FliErrNotFound);
 }
 
-TEST(PlayAnimation, AWaitAcrossMidnightEndsOnTime) {
-  EngineRig rig(std::chrono::hours(24) - std::chrono::milliseconds(150));
-  Recorder recorder{rig, ContinueFirstPass};
-  ASSERT_EQ(PlayAnimation(rig.engine, rig.Write("a.fli", Animation(6, 5)), -1, recorder.Callback()), FliOk);
-  EXPECT_LT(rig.Now(), Units(5 * 325) + platform::kRetracePeriod * 6);
-  const std::vector<Call> slots = recorder.Slots();
-  ASSERT_EQ(slots.size(), 7u);
-  for (std::size_t k = 2; k < slots.size(); ++k) {
-    const Nanoseconds between = slots[k].at - slots[k - 1].at;
-    EXPECT_NEAR(double(between.count()), double(Units(325).count()), double(platform::kRetracePeriod.count()))
-        << "slot " << k;
+// Every frame is in what the host shows by the time ReadNextFrame returns, those that change
+// only pixels as well as those with colours: the kit's bars.fli, whose frames are mostly
+// pixels alone.
+TEST(PlayAnimation, EachFrameIsShownWhenItsReadReturns) {
+  EngineRig rig;
+  int frames = 0, late = 0;
+  std::int16_t lastSlot = 0;
+  const FrameCallback checkShown = [&](std::int16_t frame, std::int16_t count, std::int16_t loop) {
+    if (frame != lastSlot) {  // the first call since the last read returned
+      const platform::ShownState& shown = rig.host.shown();
+      ++frames;
+      late += shown.picture != rig.machine.vga.picture() || shown.dac != rig.machine.vga.dac.colors();
+      lastSlot = frame;
+    }
+    return ContinueFirstPass(frame, count, loop);
+  };
+  ASSERT_EQ(PlayAnimation(rig.engine, QORV_SOURCE_ROOT "/kit/bars.fli", -1, checkShown), FliOk);
+  EXPECT_GT(frames, 30);
+  EXPECT_EQ(late, 0) << "frames not yet shown when their read returned, of " << frames;
+}
+
+// Midnight falls 150 ms into playback at speed 20 (1,300 units, about 279 ms a frame): the
+// wait across it ends at its target, on a host that wakes on time and on one that wakes a
+// millisecond late, whose first reading is then already past midnight.
+TEST(PlayAnimation, AWaitAcrossMidnightEndsAtItsTarget) {
+  for (const Nanoseconds lateness : {Nanoseconds{0}, Nanoseconds{std::chrono::milliseconds(1)}}) {
+    EngineRig rig(std::chrono::hours(24) - std::chrono::milliseconds(150));
+    rig.host.SetWakeLateness(lateness);
+    Recorder recorder{rig, ContinueFirstPass};
+    ASSERT_EQ(PlayAnimation(rig.engine, rig.Write("a.fli", Animation(4, 20)), -1, recorder.Callback()),
+              FliOk);
+    const std::vector<Call> slots = recorder.Slots();
+    ASSERT_EQ(slots.size(), 5u);
+    // A frame's slot starts when the wait before it ended, so slots follow one delay apart.
+    for (std::size_t k = 2; k < slots.size(); ++k) {
+      const Nanoseconds between = slots[k].at - slots[k - 1].at;
+      EXPECT_NEAR(double(between.count()), double(Units(1300).count()),
+                  double((platform::kRetracePeriod + 2 * lateness).count()))
+          << "slot " << k << ", waking " << lateness.count() << " ns late";
+    }
   }
 }
 

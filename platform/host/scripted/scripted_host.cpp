@@ -44,7 +44,7 @@ void ScriptedHost::TakeInput(Nanoseconds maxWait) {
   if (polls_.empty()) return AwaitAfterScript(wait);
   const Nanoseconds now = clock_.Monotonic();
   const Nanoseconds due = DueTime(polls_.front());
-  if (due > now) clock_.Advance(std::min(due - now, wait));
+  if (due > now) clock_.Advance(due - now < wait ? due - now : Late(wait));
   if (due > clock_.Monotonic()) return CountStall(wait);
   stalledWaits_ = 0;
   ScriptedPoll poll = std::move(polls_.front());
@@ -52,11 +52,16 @@ void ScriptedHost::TakeInput(Nanoseconds maxWait) {
   Deliver(poll);
 }
 
+// A wait that ran to its time, as long as this host's waits take.
+Nanoseconds ScriptedHost::Late(Nanoseconds wait) const {
+  return wait > Nanoseconds{0} ? wait + lateness_ : wait;
+}
+
 // A wait with no deadline sees no more input: it lasts until the run is given up.
 void ScriptedHost::AwaitAfterScript(Nanoseconds wait) {
   if (!exhaustedSince_) exhaustedSince_ = clock_.Monotonic();
   const Nanoseconds left = *exhaustedSince_ + exhaustedLimit_ - clock_.Monotonic() + Nanoseconds{1};
-  clock_.Advance(wait == kUntilInput ? left : wait);
+  clock_.Advance(wait == kUntilInput ? left : Late(wait));
   if (clock_.Monotonic() - *exhaustedSince_ > exhaustedLimit_) ExitProgram(kScriptExhausted);
   CountStall(wait);
 }

@@ -90,6 +90,8 @@ class ScriptedHost final : public Host {
   // with kScriptExhausted. A run that waits for no time at all 100,000 times in a row is
   // ended the same way, script or not, since its simulated clock cannot move.
   void SetExhaustedLimit(Nanoseconds limit) { exhaustedLimit_ = limit; }
+  // A wait that ends at its time ends `lateness` after it, as a busy machine wakes late.
+  void SetWakeLateness(Nanoseconds lateness) { lateness_ = lateness; }
 
   bool ScriptDone() const { return polls_.empty(); }
   // What the last present that found anything new showed.
@@ -111,6 +113,7 @@ class ScriptedHost final : public Host {
     Nanoseconds delay{0};
   };
 
+  Nanoseconds Late(Nanoseconds wait) const;
   Nanoseconds DueTime(const ScriptedPoll& poll) const;
   void Deliver(const ScriptedPoll& poll);
   void AwaitAfterScript(Nanoseconds wait);
@@ -125,6 +128,7 @@ class ScriptedHost final : public Host {
   Nanoseconds lastDelivery_{0};
   std::optional<Nanoseconds> exhaustedSince_;
   Nanoseconds exhaustedLimit_ = kDefaultExhaustedLimit;
+  Nanoseconds lateness_{0};
   int presentCount_ = 0;
   int awaitCount_ = 0;
   int stalledWaits_ = 0;
