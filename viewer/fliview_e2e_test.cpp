@@ -13,6 +13,7 @@
 
 #include "platform/dos/dir_listing.h"
 #include "platform/host/window/window_picture.h"
+#include "tests/support/viewer/fli_bytes.h"
 #include "tests/support/viewer/fliview_rig.h"
 #include "tests/support/window/virtual_display.h"
 
@@ -284,6 +285,30 @@ TEST_F(FliviewEndToEnd, OnlyARealVideoDriverGivesTheWindow) {
   const std::optional<e2e::ExitStatus> status = terminal_->WaitExit();
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(status->code, 0);
+}
+
+// An intro whose frames after the first change only pixels: its last frame is in the window
+// during the pause that follows it, though no colour and no later frame comes to show it.
+TEST_F(FliviewEndToEnd, TheIntroLastFrameOfPixelsAloneIsInTheWindowDuringThePause) {
+  if (!display_) GTEST_SKIP() << "Xvfb is not installed";
+  namespace t = testing;
+  const t::Bytes colors = t::ColorPayload({{.skip = 1, .count = 2, .rgb = {63, 0, 0, 0, 63, 0}}});
+  const t::Bytes first =
+      t::FrameBytes({t::ChunkBytes(kFliColor, colors), t::ChunkBytes(kFliCopy, t::Bytes(64'000, 1))});
+  const t::Bytes second = t::FrameBytes({t::ChunkBytes(kFliCopy, t::Bytes(64'000, 2))});
+  t::WriteFile(folder_.PathOf("play.dat"), t::Concat({t::FliHeaderBytes(2, 1), first, second, first}));
+  Launch(display_->name());
+  const std::optional<WindowGeometry> window = WaitForWindow(true);
+  ASSERT_TRUE(window.has_value()) << "no window for the intro; the terminal:\n" << terminal_->screen().Text();
+  std::uint32_t centre = 0;
+  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < giveUp && centre != 0x00FF00) {
+    terminal_->Drain(100ms);
+    const auto shot =
+        platform::window::Grab(display_->name(), window->x, window->y, window->width, window->height);
+    if (shot) centre = shot->At(shot->width / 2, shot->height / 2);
+  }
+  EXPECT_EQ(centre, 0x00FF00u) << "the second frame (green) is not in the window";
 }
 
 // fliview FILE...: the files in turn until a key each, the failure lines between them, no
