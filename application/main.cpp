@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "application/door_report.h"
 #include "application/start_up.h"
 #include "console/console.h"
 #include "entry/command_line.h"
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
   const entry::CommandLine line =
       entry::TakeOperands(kProgram, entry::Arguments(argc, argv), 0, std::cout, std::cerr);
   if (line.exitStatus) return *line.exitStatus;
+  const std::optional<int> door = application::TakeDoorDescriptor();
   platform::Machine machine;
   std::string error;
   std::unique_ptr<platform::terminal::TerminalHost> host =
@@ -53,6 +56,9 @@ int main(int argc, char** argv) {
   platform::dos::ConsoleDevice device(machine.screen, machine.speaker);
   console::ConsoleState console(machine, *host, files, device, platform::dos::ProcessEnvironment(),
                                 platform::dos::DetectStandardStreams());
+  if (door) {
+    console.recordClosed = [&door](const std::string& path) { application::ReportRecordClosed(*door, path); };
+  }
   application::QorvApp app;
   int code = 0;
   try {
@@ -64,6 +70,11 @@ int main(int argc, char** argv) {
     code = exit.code;
   }
   host.reset();
-  PrintEndLines(console.endLines);
+  // Under the door the visitor's page says what became of the record, in its own words.
+  if (!door) {
+    PrintEndLines(console.endLines);
+  } else if (!console.endLines.report.empty()) {
+    application::ReportFailure(*door, console.endLines.report);
+  }
   return code;
 }

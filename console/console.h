@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ struct RecordFile {
 struct EndLines {
   std::string failure;
   std::string record;
+  std::string report;  // the failure report's message alone ("Disk full"), if there was one
 };
 
 // What the key and mouse polls know of each other, so that a loop polling both waits for input
@@ -83,6 +85,9 @@ struct ConsoleState {
   bool mousePresent = false;
   RecordFile record;
   std::string writtenRecord;  // the full path of the record closed with lines in it, if any
+  // Told once a record file with lines in it is closed whole, every byte written out: what a
+  // caller listens to who must tell a finished record from what a failure report leaves.
+  std::function<void(const std::string& fullPath)> recordClosed;
   EndLines endLines;
   platform::HardwareCursor startCursor;
   PollMarks polls;

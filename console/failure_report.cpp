@@ -89,6 +89,7 @@ void EndRunAfterReport(ConsoleState& console) {
 void Fail(ConsoleState& console, const std::string& message, Where where) {
   const std::string line = FailureLine(message, where);
   if (console.endLines.failure.empty()) console.endLines.failure = line;
+  if (console.endLines.report.empty()) console.endLines.report = message;
   StandardOutputLineEnd(console);
   WriteStandardOutput(console, line);
   StandardOutputLineEnd(console);

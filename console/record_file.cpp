@@ -100,10 +100,12 @@ void CloseRecordFile(ConsoleState& console, Where where) {
   if (!console.record.open) return;
   if (const DosError error = WriteOutBuffer(console); error != DosError::None)
     FailClosed(console, error, where);
-  if (console.record.written) console.writtenRecord = console.files.FullPathOf(console.record.handle);
+  const bool written = console.record.written;
+  if (written) console.writtenRecord = console.files.FullPathOf(console.record.handle);
   const DosError closed = console.files.Close(console.record.handle);
   console.record = RecordFile{};
   if (closed != DosError::None) FailFile(console, closed, console.files.LastFailure(), where);
+  if (written && console.recordClosed) console.recordClosed(console.writtenRecord);
 }
 
 void CloseRecordFileAtEnd(ConsoleState& console) {

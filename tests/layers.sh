@@ -12,14 +12,15 @@
 #   which is that layer's test code;
 # - outside tools/, fuzz/ and bench/ nothing includes tools/ but those tests; every include is
 #   named from the project root;
-# - web/ is a program of its own that includes nothing of the others; its tests (and their
-#   support in tests/support/web/) work the form with the application's worked examples.
+# - web/ is a program of its own that includes nothing of the others but the records' reader
+#   (records/); its tests (and their support in tests/support/web/) work the form with the
+#   application's worked examples; records/ reads the role's questions from application/.
 #   tests/layers.sh SOURCE_ROOT
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
 folders=()
-for folder in application toolkit console viewer platform entry tests tools fuzz bench web; do
+for folder in application toolkit console viewer platform entry tests tools fuzz bench web records; do
   [ -d "$folder" ] && folders+=("$folder")
 done
 mapfile -t sources < <(find "${folders[@]}" -name '*.cpp' -o -name '*.h' | sort)
@@ -30,7 +31,7 @@ grep -n -H -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${sources[@]}" |
   BEGIN {
     n = split(entries, list, " ")
     for (i = 1; i <= n; ++i) entry[list[i]] = 1
-    split("application toolkit console viewer platform entry tests tools fuzz bench web", tops, " ")
+    split("application toolkit console viewer platform entry tests tools fuzz bench web records", tops, " ")
     for (i in tops) top[tops[i]] = 1
     # What production code of each layer may include besides itself.
     may["console"] = " machine "
@@ -40,7 +41,8 @@ grep -n -H -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${sources[@]}" |
     may["machine"] = " "
     may["host:display"] = " machine host:terminal host:window "
     may["entry"] = " "
-    may["web"] = " "
+    may["web"] = " records "
+    may["records"] = " application "
     may["tests"] = " console machine host:* "
     # The programs a test of each layer must never include.
     notInTests["console"] = " application toolkit viewer "

@@ -171,6 +171,29 @@ async function DragTo(page, path) {
   await page.mouse.up();
 }
 
+// Clicks each link that `selector` finds and waits for its download to finish; their file names.
+async function DownloadEach(browser, page, selector, folder) {
+  const client = await browser.target().createCDPSession();
+  await client.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder, eventsEnabled: true });
+  const names = [];
+  for (const link of await page.$$(selector)) {
+    const name = await link.evaluate((a) => a.download);
+    const done = new Promise((resolve) => {
+      const listen = (event) => {
+        if (event.state === "inProgress") return;
+        client.off("Browser.downloadProgress", listen);
+        resolve(event.state);
+      };
+      client.on("Browser.downloadProgress", listen);
+    });
+    await link.click();
+    Check((await done) === "completed", `the download of ${name} did not complete`);
+    names.push(name);
+  }
+  await client.detach();
+  return names;
+}
+
 async function WholeForm(browser, url, server, folder, example) {
   const page = await OpenForm(browser, url);
   const [start, menu, confirm, ...rest] = example.cues;
@@ -187,14 +210,22 @@ async function WholeForm(browser, url, server, folder, example) {
     await Type(page, cue.keys);
   }
   await page.waitForFunction(() => document.getElementById("status").dataset.ended === "yes", { timeout: kPatience });
-  const said = await page.$eval("#status", (e) => e.textContent);
-  Check(said === "Thank you: your answers have gone to the group.", `the page says "${said}"`);
   await WaitForLine(server, "session 1 end: finished");
   const records = fs.readdirSync(path.join(folder, "records"));
   Check(records.length === 1 && records[0].endsWith(".mus"), `records: ${records}`);
+  const said = await page.$eval("#status", (e) => e.textContent);
+  Check(said === `Received as ${records[0]}`, `the page says "${said}"`);
   const record = fs.readFileSync(path.join(folder, "records", records[0]));
   Check(record.equals(Buffer.from(example.record, "latin1")),
         `the record differs (${record.length} bytes, not ${example.record.length}):\n${record}`);
+  // The visitor's own copies, downloaded as a visitor does, by clicking the page's links: code
+  // page 437 and UTF-8 (the same bytes for these answers).
+  const downloads = fs.mkdtempSync(path.join(folder, "downloads-"));
+  const names = await DownloadEach(browser, page, "#copies a", downloads);
+  Check(names.length === 2 && names[0] === records[0] && names[1].endsWith(".txt"), `the copies: ${names}`);
+  for (const name of names) {
+    Check(fs.readFileSync(path.join(downloads, name)).equals(record), `the copy ${name} differs from the record`);
+  }
   Check(fs.readdirSync(path.join(folder, "sessions")).length === 0, "a session folder is left");
   await page.close();
 }

@@ -62,7 +62,7 @@ void QuietLineDiscipline(int fd) {
 // From here to execve only async-signal-safe calls; a failure's errno goes through `report`.
 // The program gets the terminal as its standard descriptors and nothing else of the server's.
 [[noreturn]] void RunChild(const char* app, const char* folder, const char* slavePath, char* const argv[],
-                           char* const envp[], const ProgramLimits& limits, int report) {
+                           char* const envp[], const ProgramLimits& limits, int report, int door) {
   for (int s = 1; s < NSIG; ++s) {
     signal(s, SIG_DFL);
   }
@@ -74,10 +74,15 @@ void QuietLineDiscipline(int fd) {
   if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) FailChild(report);
   QuietLineDiscipline(slave);
   constexpr int kReportFd = 3;
-  if (dup2(slave, 0) < 0 || dup2(slave, 1) < 0 || dup2(slave, 2) < 0 || dup2(report, kReportFd) < 0 ||
-      fcntl(kReportFd, F_SETFD, FD_CLOEXEC) < 0)
-    FailChild(report);
-  syscall(SYS_close_range, kReportFd + 1, ~0U, 0);
+  static_assert(kDoorFd == kReportFd + 1);
+  // Above the numbers they go to, so no dup2 below overwrites the other.
+  const int reportAbove = fcntl(report, F_DUPFD_CLOEXEC, kDoorFd + 1);
+  const int doorAbove = fcntl(door, F_DUPFD_CLOEXEC, kDoorFd + 1);
+  if (reportAbove < 0 || doorAbove < 0) FailChild(report);
+  if (dup2(slave, 0) < 0 || dup2(slave, 1) < 0 || dup2(slave, 2) < 0 || dup2(reportAbove, kReportFd) < 0 ||
+      fcntl(kReportFd, F_SETFD, FD_CLOEXEC) < 0 || dup2(doorAbove, kDoorFd) < 0)
+    FailChild(reportAbove);
+  syscall(SYS_close_range, kDoorFd + 1, ~0U, 0);
   if (chdir(folder) != 0) FailChild(kReportFd);
   const rlimit cpu{static_cast<rlim_t>(limits.cpuSeconds), static_cast<rlim_t>(limits.cpuSeconds)};
   const rlimit size{static_cast<rlim_t>(limits.fileBytes), static_cast<rlim_t>(limits.fileBytes)};
@@ -108,9 +113,18 @@ StartedProgram StartProgram(const std::string& appPath, const std::string& folde
     close(terminal.master);
     return {};
   }
+  int door[2] = {-1, -1};
+  if (pipe2(door, O_CLOEXEC) != 0) {
+    error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    close(report[0]);
+    close(report[1]);
+    close(terminal.master);
+    return {};
+  }
   const std::string home = "HOME=" + folder;
-  std::array<std::string, 5> environment = {"TERM=xterm-256color", "COLORTERM=truecolor",
-                                            "PATH=/usr/bin:/bin", home, "LANG=C.UTF-8"};
+  std::array<std::string, 6> environment = {"TERM=xterm-256color", "COLORTERM=truecolor",
+                                            "PATH=/usr/bin:/bin",  home,
+                                            "LANG=C.UTF-8",        "QORV_DOOR_FD=" + std::to_string(kDoorFd)};
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -120,9 +134,10 @@ StartedProgram StartProgram(const std::string& appPath, const std::string& folde
   const pid_t pid = fork();
   if (pid == 0) {
     RunChild(appPath.c_str(), folder.c_str(), terminal.slavePath.c_str(), argv, envp.data(), limits,
-             report[1]);
+             report[1], door[1]);
   }
   close(report[1]);
+  close(door[1]);
   int childError = 0;
   const ssize_t got = pid < 0 ? 0 : read(report[0], &childError, sizeof childError);
   close(report[0]);
@@ -131,6 +146,7 @@ StartedProgram StartProgram(const std::string& appPath, const std::string& folde
     if (pid > 0) {
       waitpid(pid, nullptr, 0);
     }
+    close(door[0]);
     close(terminal.master);
     return {};
   }
@@ -139,11 +155,13 @@ StartedProgram StartProgram(const std::string& appPath, const std::string& folde
     error = std::string("cannot watch the program: ") + std::strerror(errno);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+    close(door[0]);
     close(terminal.master);
     return {};
   }
   fcntl(terminal.master, F_SETFL, fcntl(terminal.master, F_GETFL) | O_NONBLOCK);
-  return {pid, terminal.master, pidFd};
+  fcntl(door[0], F_SETFL, fcntl(door[0], F_GETFL) | O_NONBLOCK);
+  return {pid, terminal.master, pidFd, door[0]};
 }
 
 std::string FindApp(const std::string& given, const std::string& selfPath) {

@@ -1,6 +1,7 @@
 // A session's program: qorvapp started in its folder on a new pseudo-terminal of 80×25, as
 // the leader of a session of its own, with a fixed small environment and limits on processor
-// time and file size. Nothing a visitor sends reaches its command line or its environment.
+// time and file size. Nothing a visitor sends reaches its command line or its environment. A
+// pipe of its own carries what the program reports to the door (the record closed whole).
 #pragma once
 
 #include <sys/types.h>
@@ -17,10 +18,15 @@ struct ProgramLimits {
   std::size_t fileBytes = 64 * 1024;
 };
 
+// The descriptor number under which the program gets the door's report pipe, and the
+// environment entry that names it (qorvapp says there when its record is whole).
+inline constexpr int kDoorFd = 4;
+
 struct StartedProgram {
   pid_t pid = -1;
   int terminalFd = -1;  // the pseudo-terminal's master side, non-blocking
   int pidFd = -1;       // readable once the program has ended
+  int reportFd = -1;    // the report pipe's reading end, non-blocking
 };
 
 // Empty (pid -1) with `error` set when the terminal or the program cannot be started.

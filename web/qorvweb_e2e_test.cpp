@@ -2,11 +2,16 @@
 // without a browser (a WebSocket client reading the screen with libvterm) or raw bytes.
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -169,13 +174,26 @@ TEST_F(QorvWebEndToEnd, ThirtyTwoFormsAtOnceAndTheNextIsRefused) {
 
   for (const auto& visitor : visitors) visitor->Resume();
   ASSERT_TRUE(RunUntil([&] { return AllClosed(visitors); })) << server_->log();
+  std::set<std::string> named;
   for (const auto& visitor : visitors) {
     EXPECT_TRUE(visitor->allCuesDone()) << visitor->error() << "\n" << visitor->screen().Text();
-    EXPECT_EQ(visitor->reason(), "Thank you: your answers have gone to the group.") << server_->log();
+    ASSERT_TRUE(visitor->reason().starts_with("Received as ")) << visitor->reason() << "\n" << server_->log();
+    const std::string name = visitor->reason().substr(12);
+    named.insert(name);
+    // The visitor's own copy, in code page 437 and in UTF-8 (the same for these answers).
+    const std::string record = application::testing::ReadFile(server_->records() + "/" + name);
+    std::string bytes;
+    for (const char c : record)
+      bytes += (bytes.empty() ? "" : ",") + std::to_string(static_cast<unsigned char>(c));
+    EXPECT_NE(visitor->notice().find("\"received\": \"" + name + "\""), std::string::npos)
+        << visitor->notice();
+    EXPECT_NE(visitor->notice().find("\"cp437\": [" + bytes + "]"), std::string::npos) << visitor->notice();
   }
+  EXPECT_EQ(named.size(), static_cast<std::size_t>(kSessions));
   std::map<std::string, int> byContent;
   for (const std::string& file : FilesIn(server_->records())) {
     EXPECT_TRUE(testing::IsRecordName(file)) << file;
+    EXPECT_TRUE(named.contains(file)) << file;
     ++byContent[application::testing::ReadFile(server_->records() + "/" + file)];
   }
   for (int e = 0; e < 3; ++e) {
@@ -202,6 +220,141 @@ TEST_F(QorvWebEndToEnd, AVisitorWhoLeavesMidFormLeavesNothing) {
   ExpectNothingLeft();
 }
 
+// Every answer 200 characters long: a record of about 5,000 bytes, over a page of memory.
+WorkedExample LongAnswers(WorkedExample example) {
+  for (std::size_t step = 0; step < example.answers.size(); ++step) {
+    for (std::string& answer : example.answers[step])
+      answer = std::string(200, static_cast<char>('a' + step));
+  }
+  return example;
+}
+
+// The session folders on a file system of their own, with room for the kit's five screens
+// (a page each) and one more page: a record of more than one page finds the disk full.
+class TinyDisk {
+ public:
+  explicit TinyDisk(const std::string& folder) : folder_(folder) {
+    std::filesystem::create_directories(folder);
+    mounted_ =
+        mount("qorvweb-test", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=24k,mode=0700") == 0;
+  }
+  ~TinyDisk() {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+  }
+  TinyDisk(const TinyDisk&) = delete;
+  TinyDisk& operator=(const TinyDisk&) = delete;
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+};
+
+struct CutShortCase {
+  const char* name;
+  bool tinyDisk;
+  std::vector<std::string> options;
+  const char* reason;
+  const char* logWords;
+};
+
+class QorvWebCutShortRecords : public QorvWebEndToEnd, public ::testing::WithParamInterface<CutShortCase> {};
+
+// A write cut short by the record limit or a full disk ends qorvapp through its failure
+// report, with status 0 and part of the record on disk: nothing of it is kept and the page
+// says why nothing was sent.
+TEST_P(QorvWebCutShortRecords, AreNeverKept) {
+  std::optional<TinyDisk> disk;
+  if (GetParam().tinyDisk) {
+    disk.emplace(folder_ + "/sessions");
+    if (!disk->mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  }
+  StartServer(GetParam().options);
+  auto visitor = NewVisitor(testing::FormCues(LongAnswers(application::testing::WorkedExamples()[0])));
+  ASSERT_TRUE(RunUntil([&] { return visitor->screen().Text().find("Hit any key") != std::string::npos; }))
+      << visitor->screen().Text() << server_->log();
+  EXPECT_NE(visitor->screen().Text().find("Disk full in module QORVAPP"), std::string::npos);
+  // The report drops keys typed during its short pause: a key is typed until one is taken.
+  ASSERT_TRUE(RunUntil([&] {
+    if (!visitor->closed()) visitor->Send("k ");
+    return visitor->closed();
+  })) << visitor->error()
+      << server_->log();
+  EXPECT_EQ(visitor->reason(), GetParam().reason);
+  EXPECT_EQ(visitor->notice(), "");
+  const std::optional<std::string> end = server_->WaitForLine("session 1 end");
+  ASSERT_TRUE(end) << server_->log();
+  EXPECT_TRUE(end->starts_with(std::string("qorvweb: session 1 end: ") + GetParam().logWords)) << *end;
+  EXPECT_EQ(end->find("; record "), std::string::npos) << *end;
+  EXPECT_EQ(FilesIn(server_->records()), std::vector<std::string>());
+  // Nothing of the door's own advice or paths reaches the page.
+  EXPECT_EQ(visitor->screen().Text().find("iconv"), std::string::npos) << visitor->screen().Text();
+  EXPECT_EQ(visitor->screen().Text().find(folder_), std::string::npos) << visitor->screen().Text();
+  ExpectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, QorvWebCutShortRecords,
+    ::testing::Values(CutShortCase{"RecordLimit",
+                                   false,
+                                   {"--record-limit", "1024"},
+                                   "Nothing was sent: the answers are longer than a record may be.",
+                                   "record limit"},
+                      CutShortCase{"FullDisk",
+                                   true,
+                                   {},
+                                   "Nothing was sent: the server's disk is full; please try again later.",
+                                   "disk full"}),
+    [](const ::testing::TestParamInfo<CutShortCase>& cut) { return cut.param.name; });
+
+struct ClosingScreenCase {
+  const char* name;
+  std::vector<std::string> options;
+  std::function<void(Visitor&, ServerProcess&)> leave;
+  const char* logWords;
+};
+
+class QorvWebClosingScreen : public QorvWebEndToEnd,
+                             public ::testing::WithParamInterface<ClosingScreenCase> {};
+
+// The closing screen says the record is on disk: from there on it is kept, however the session
+// ends: the tab closed, the visitor idle, the server stopping.
+TEST_P(QorvWebClosingScreen, KeepsTheRecordHoweverTheSessionEnds) {
+  StartServer(GetParam().options);
+  const WorkedExample example = application::testing::WorkedExamples()[1];
+  int held = 0;
+  auto visitor = NewVisitor(testing::FormCues(example));
+  visitor->atCue = HoldAt(CueKind::closing, held);
+  ASSERT_TRUE(RunUntil([&] { return held == 1; })) << visitor->screen().Text() << server_->log();
+  GetParam().leave(*visitor, *server_);
+  const std::optional<std::string> end = server_->WaitForLine("session 1 end");
+  ASSERT_TRUE(end) << server_->log();
+  EXPECT_TRUE(end->starts_with(std::string("qorvweb: session 1 end: ") + GetParam().logWords)) << *end;
+  const std::vector<std::string> records = FilesIn(server_->records());
+  ASSERT_EQ(records.size(), 1u) << server_->log();
+  EXPECT_NE(end->find("; record " + records[0]), std::string::npos) << *end;
+  EXPECT_EQ(application::testing::ReadFile(server_->records() + "/" + records[0]),
+            application::testing::RecordBytes(example.lines));
+  RunUntil([&] { return AllClosed({visitor}); });
+  EXPECT_NE(visitor->notice().find("\"received\": \"" + records[0] + "\""), std::string::npos)
+      << visitor->notice();
+  if (visitor->closed()) {
+    EXPECT_EQ(visitor->reason(), "Received as " + records[0]);
+  }
+  ExpectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, QorvWebClosingScreen,
+    ::testing::Values(
+        ClosingScreenCase{"TabClosed", {}, [](Visitor& v, ServerProcess&) { v.Cut(); }, "visitor left"},
+        ClosingScreenCase{"Idle", {"--idle", "5"}, [](Visitor&, ServerProcess&) {}, "idle time-out"},
+        ClosingScreenCase{"ServerStops",
+                          {},
+                          [](Visitor&, ServerProcess& server) { server.Signal(SIGTERM); },
+                          "server stopping"}),
+    [](const ::testing::TestParamInfo<ClosingScreenCase>& end) { return end.param.name; });
+
 // Whatever the visitor sends, the program runs alone: a folder of its own holding the five
 // screens, the fixed environment, its own session on an 80×25 terminal, and the limits.
 TEST_F(QorvWebEndToEnd, TheProgramRunsInAFolderOfItsOwnWithTheFixedEnvironmentAndLimits) {
@@ -225,7 +378,7 @@ TEST_F(QorvWebEndToEnd, TheProgramRunsInAFolderOfItsOwnWithTheFixedEnvironmentAn
   std::sort(environment.begin(), environment.end());
   EXPECT_EQ(environment,
             (std::vector<std::string>{"COLORTERM=truecolor", "HOME=" + folder.string(), "LANG=C.UTF-8",
-                                      "PATH=/usr/bin:/bin", "TERM=xterm-256color"}));
+                                      "PATH=/usr/bin:/bin", "QORV_DOOR_FD=4", "TERM=xterm-256color"}));
   const std::string limits = application::testing::ReadFile(proc + "/limits");
   for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
            {"Max cpu time", "77"}, {"Max file size", "5000"}, {"Max core file size", "0"}}) {
@@ -269,8 +422,9 @@ TEST_P(QorvWebTimeLimits, EndTheSessionAndLeaveNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Limits, QorvWebTimeLimits,
     ::testing::Values(TimeLimitCase{"Idle", "--idle", "idle time-out",
-                                    "The form was left idle too long and has ended."},
-                      TimeLimitCase{"Whole", "--session-time", "session time-out", "The form's time is up."}),
+                                    "Nothing was sent: the form was left idle too long."},
+                      TimeLimitCase{"Whole", "--session-time", "session time-out",
+                                    "Nothing was sent: the form's time is up."}),
     [](const ::testing::TestParamInfo<TimeLimitCase>& limit) { return limit.param.name; });
 
 // Wrong origins, broken frames, oversized and unknown messages, a flood and plain garbage each

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -67,6 +68,17 @@ bool CopyBytes(int from, int to) {
   }
 }
 
+bool ReadAll(int fd, std::string& bytes) {
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
 std::string_view ExtensionOf(const RecordFile& file) {
   return file.fileName.substr(file.fileName.rfind('.'));
 }
@@ -99,46 +111,58 @@ RecordStore::~RecordStore() {
   }
 }
 
-Collected RecordStore::Collect(const std::string& sessionFolder, std::size_t limitBytes) {
+Collected RecordStore::Collect(const std::string& sessionFolder, const RecordClaim& claim,
+                               std::size_t limitBytes) {
   Collected collected;
+  const auto file = std::find_if(kRecordFiles.begin(), kRecordFiles.end(), [&](const RecordFile& candidate) {
+    return candidate.fileName == claim.fileName;
+  });
+  if (file == kRecordFiles.end()) {
+    collected.problem = std::string(claim.fileName) + " is no record file";
+    return collected;
+  }
   const int sessionFd = open(sessionFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (sessionFd < 0) {
     collected.problem = "cannot open the session folder: " + std::string(std::strerror(errno));
     collected.failed = true;
     return collected;
   }
-  for (const RecordFile& file : kRecordFiles) {
-    Keep(sessionFd, file, limitBytes, collected);
-  }
+  Keep(sessionFd, *file, claim, limitBytes, collected);
   close(sessionFd);
   return collected;
 }
 
 // The record is synced where it is, then linked in (a link never replaces a name) and the
 // records folder synced; across file systems it is copied in under a temporary name first.
-bool RecordStore::Keep(int sessionFd, const RecordFile& file, std::size_t limitBytes, Collected& collected) {
+void RecordStore::Keep(int sessionFd, const RecordFile& file, const RecordClaim& claim,
+                       std::size_t limitBytes, Collected& collected) {
   const std::string fileName(file.fileName);
   // Non-blocking, so a pipe put there cannot stall the server; it is refused as not plain.
   const int fd = openat(sessionFd, fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    return false;
+    collected.problem = "cannot open " + fileName + ": " + std::strerror(errno);
+    return;
   }
   struct stat facts {};
-  bool kept = false;
   std::string name;
   if (fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) {
     collected.problem = fileName + " is not a plain file";
-  } else if (facts.st_size == 0) {
-    // Chosen and left: nothing to keep.
-  } else if (static_cast<std::size_t>(facts.st_size) > limitBytes) {
+  } else if (static_cast<std::size_t>(facts.st_size) != claim.bytes) {
+    collected.problem = fileName + " is " + std::to_string(facts.st_size) + " bytes, not the " +
+                        std::to_string(claim.bytes) + " the program wrote";
+  } else if (claim.bytes > limitBytes) {
     collected.problem = fileName + " is larger than the record limit";
   } else if (fsync(fd) != 0) {
     collected.problem = "cannot sync " + fileName + ": " + std::strerror(errno);
     collected.failed = true;
+  } else if (!ReadAll(fd, collected.bytes)) {
+    collected.problem = "cannot read " + fileName + ": " + std::strerror(errno);
+    collected.failed = true;
   } else if (LinkUnderFreshName(sessionFd, fileName.c_str(), file, name) ||
              (errno == EXDEV && CopyIn(fd, file, name))) {
-    kept = fsync(folderFd_) == 0;
-    if (!kept) {
+    if (fsync(folderFd_) == 0) {
+      collected.name = name;
+    } else {
       collected.problem = "cannot sync the records folder: " + std::string(std::strerror(errno));
       collected.failed = true;
     }
@@ -146,11 +170,8 @@ bool RecordStore::Keep(int sessionFd, const RecordFile& file, std::size_t limitB
     collected.problem = "cannot move " + fileName + " into " + folder_ + ": " + std::strerror(errno);
     collected.failed = true;
   }
-  if (kept) {
-    collected.names.push_back(name);
-  }
+  if (collected.name.empty()) collected.bytes.clear();
   close(fd);
-  return kept;
 }
 
 bool RecordStore::LinkUnderFreshName(int fromDirFd, const char* fromName, const RecordFile& file,

@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace web {
 
@@ -29,10 +28,17 @@ using RecordNamer = std::function<std::string(const RecordFile& file)>;
 // "20261224T095004Z-artist-0123456789abcdef.art": UTC time, role, 64 random bits.
 std::string FreshRecordName(const RecordFile& file);
 
+// What the program said it closed whole: the record file's name in its folder and its size.
+struct RecordClaim {
+  std::string_view fileName;
+  std::size_t bytes = 0;
+};
+
 struct Collected {
-  std::vector<std::string> names;  // the records kept, as named in the records folder
-  std::string problem;             // why a record was not kept; empty when none was refused
-  bool failed = false;             // the problem is the disk's: the session folder must stay
+  std::string name;     // the record kept, as named in the records folder; empty when none
+  std::string bytes;    // the record kept
+  std::string problem;  // why the record was not kept
+  bool failed = false;  // the problem is the disk's: the session folder must stay
 };
 
 class RecordStore {
@@ -46,11 +52,13 @@ class RecordStore {
   bool ok() const { return folderFd_ >= 0; }
   const std::string& problem() const { return problem_; }
 
-  // Moves every non-empty record file of `sessionFolder` of at most `limitBytes` in.
-  Collected Collect(const std::string& sessionFolder, std::size_t limitBytes);
+  // Moves the claimed record of `sessionFolder` in when it is a plain file of the claimed size
+  // and at most `limitBytes`: a file of another size is not the one the program closed.
+  Collected Collect(const std::string& sessionFolder, const RecordClaim& claim, std::size_t limitBytes);
 
  private:
-  bool Keep(int sessionFd, const RecordFile& file, std::size_t limitBytes, Collected& collected);
+  void Keep(int sessionFd, const RecordFile& file, const RecordClaim& claim, std::size_t limitBytes,
+            Collected& collected);
   bool LinkUnderFreshName(int fromDirFd, const char* fromName, const RecordFile& file, std::string& name);
   bool CopyIn(int sourceFd, const RecordFile& file, std::string& name);
 

@@ -45,30 +45,36 @@ class RecordStoreTest : public ::testing::Test {
   RecordStoreTest() { fs::create_directory(session_); }
 };
 
-TEST_F(RecordStoreTest, KeepsEachNonEmptyRecordUnderAFreshName) {
+TEST_F(RecordStoreTest, KeepsTheClaimedRecordUnderAFreshName) {
   RecordStore store(records_.string());
   ASSERT_TRUE(store.ok()) << store.problem();
   Write(session_ / "qorv.mus", "\"Handle: Reed\"\r\n");
   Write(session_ / "qorv.art", "");  // chosen, then declined
-  const Collected collected = store.Collect(session_.string(), 1024);
+  const Collected collected = store.Collect(session_.string(), {"qorv.mus", 16}, 1024);
   EXPECT_EQ(collected.problem, "");
-  ASSERT_EQ(collected.names.size(), 1u);
-  EXPECT_TRUE(testing::IsRecordName(collected.names[0])) << collected.names[0];
-  EXPECT_NE(collected.names[0].find("-musician-"), std::string::npos);
-  EXPECT_EQ(Names(records_), collected.names);
-  EXPECT_EQ(Read(records_ / collected.names[0]), "\"Handle: Reed\"\r\n");
+  EXPECT_TRUE(testing::IsRecordName(collected.name)) << collected.name;
+  EXPECT_NE(collected.name.find("-musician-"), std::string::npos);
+  EXPECT_EQ(Names(records_), std::vector<std::string>{collected.name});
+  EXPECT_EQ(Read(records_ / collected.name), "\"Handle: Reed\"\r\n");
+  EXPECT_EQ(collected.bytes, "\"Handle: Reed\"\r\n");
 }
 
-TEST_F(RecordStoreTest, RefusesWhatIsNoPlainRecordOrTooLarge) {
+// What the program did not say it closed whole is no record: another size, another file, a
+// link, a pipe, or more than the limit.
+TEST_F(RecordStoreTest, RefusesWhatIsNotTheClaimedPlainRecord) {
   RecordStore store(records_.string());
   Write(root_ / "elsewhere", "secret");
   fs::create_symlink(root_ / "elsewhere", session_ / "qorv.art");
   ASSERT_EQ(mkfifo((session_ / "qorv.pgm").c_str(), 0600), 0);
   Write(session_ / "qorv.mus", std::string(1025, 'x'));
-  const Collected collected = store.Collect(session_.string(), 1024);
-  EXPECT_TRUE(collected.names.empty());
-  EXPECT_NE(collected.problem, "");
-  EXPECT_FALSE(collected.failed);
+  for (const RecordClaim claim :
+       {RecordClaim{"qorv.art", 6}, RecordClaim{"qorv.pgm", 0}, RecordClaim{"qorv.mus", 1025},
+        RecordClaim{"qorv.mus", 1000}, RecordClaim{"qorvapp.ans", 0}}) {
+    const Collected collected = store.Collect(session_.string(), claim, 1024);
+    EXPECT_EQ(collected.name, "") << claim.fileName;
+    EXPECT_NE(collected.problem, "") << claim.fileName;
+    EXPECT_FALSE(collected.failed) << claim.fileName;
+  }
   EXPECT_TRUE(Names(records_).empty());
 }
 
@@ -80,10 +86,10 @@ TEST_F(RecordStoreTest, NeverReplacesARecordWhoseNameIsTaken) {
     return name;
   });
   Write(session_ / "qorv.art", "first");
-  EXPECT_EQ(store.Collect(session_.string(), 1024).names, std::vector<std::string>{"taken.art"});
+  EXPECT_EQ(store.Collect(session_.string(), {"qorv.art", 5}, 1024).name, "taken.art");
   fs::remove(session_ / "qorv.art");
   Write(session_ / "qorv.art", "second");
-  EXPECT_EQ(store.Collect(session_.string(), 1024).names, std::vector<std::string>{"fresh.art"});
+  EXPECT_EQ(store.Collect(session_.string(), {"qorv.art", 6}, 1024).name, "fresh.art");
   EXPECT_EQ(Read(records_ / "taken.art"), "first");
   EXPECT_EQ(Read(records_ / "fresh.art"), "second");
 }
@@ -98,11 +104,11 @@ TEST_F(RecordStoreTest, CopiesAcrossFileSystems) {
   const fs::path elsewhere = MakeTemporary("/dev/shm");
   Write(elsewhere / "qorv.pgm", "record");
   RecordStore store(records_.string());
-  const Collected collected = store.Collect(elsewhere.string(), 1024);
+  const Collected collected = store.Collect(elsewhere.string(), {"qorv.pgm", 6}, 1024);
   fs::remove_all(elsewhere);
-  ASSERT_EQ(collected.names.size(), 1u) << collected.problem;
-  EXPECT_EQ(Names(records_), collected.names);
-  EXPECT_EQ(Read(records_ / collected.names[0]), "record");
+  ASSERT_NE(collected.name, "") << collected.problem;
+  EXPECT_EQ(Names(records_), std::vector<std::string>{collected.name});
+  EXPECT_EQ(Read(records_ / collected.name), "record");
 }
 
 TEST_F(RecordStoreTest, SessionFoldersHoldOnlyTheFiveScreensAndAreFoundAfterACrash) {

@@ -3,12 +3,19 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include <boost/asio/write.hpp>
 #include <boost/beast/websocket/error.hpp>
 
 #include "web/program.h"
+#include "web/record_notice.h"
+#include "web/record_store.h"
 #include "web/server.h"
 #include "web/session_folder.h"
 
@@ -28,39 +35,64 @@ constexpr std::chrono::seconds kHangUpTime{2};
 
 struct Farewell {
   websocket::close_code code;
-  const char* text;  // shown on the page; at most 123 bytes
+  std::string text;  // shown on the page; at most 123 bytes
   const char* logWords;
 };
 
-Farewell FarewellOf(Ending ending) {
+// What the page says at the end: "Received as NAME" once a record is kept, however the session
+// ended after; else why nothing was sent.
+Farewell FarewellOf(Ending ending, const std::string& record) {
+  const auto nothing = [](websocket::close_code code, std::string why, const char* words) {
+    return Farewell{code, "Nothing was sent: " + why, words};
+  };
+  Farewell farewell =
+      nothing(websocket::close_code::try_again_later,
+              "the form cannot start now; please try again in a few minutes.", "program not started");
   switch (ending) {
-    case Ending::finished:
-      return {websocket::close_code::normal, "Thank you: your answers have gone to the group.", "finished"};
+    case Ending::finished: farewell = {websocket::close_code::normal, "", "finished"}; break;
     case Ending::endedWithoutRecord:
-      return {websocket::close_code::normal, "The form has ended.", "ended without a record"};
+      farewell = nothing(websocket::close_code::normal, "the form was left before its end.",
+                         "ended without a record");
+      break;
     case Ending::recordNotMoved:
-      return {websocket::close_code::normal, "The form has ended.", "record not moved"};
+      farewell = nothing(websocket::close_code::internal_error,
+                         "the record could not be stored; please try again later.", "record not moved");
+      break;
+    case Ending::diskFull:
+      farewell = nothing(websocket::close_code::internal_error,
+                         "the server's disk is full; please try again later.", "disk full");
+      break;
+    case Ending::tooLong:
+      farewell = nothing(websocket::close_code::policy_error, "the answers are longer than a record may be.",
+                         "record limit");
+      break;
     case Ending::programFailed:
-      return {websocket::close_code::internal_error, "The form stopped unexpectedly; nothing was sent.",
-              "program failed"};
-    case Ending::visitorLeft: return {websocket::close_code::normal, "Goodbye.", "visitor left"};
+      farewell = nothing(websocket::close_code::internal_error, "the form stopped.", "program failed");
+      break;
+    case Ending::visitorLeft: farewell = {websocket::close_code::normal, "Goodbye.", "visitor left"}; break;
     case Ending::badInput:
-      return {websocket::close_code::protocol_error, "The browser sent what the form cannot read.",
-              "bad input"};
+      farewell = nothing(websocket::close_code::protocol_error, "the browser sent what the form cannot read.",
+                         "bad input");
+      break;
     case Ending::idle:
-      return {websocket::close_code::policy_error, "The form was left idle too long and has ended.",
-              "idle time-out"};
+      farewell =
+          nothing(websocket::close_code::policy_error, "the form was left idle too long.", "idle time-out");
+      break;
     case Ending::timeUp:
-      return {websocket::close_code::policy_error, "The form's time is up.", "session time-out"};
-    case Ending::tooMuch: return {websocket::close_code::too_big, "Too much at once.", "message too large"};
+      farewell = nothing(websocket::close_code::policy_error, "the form's time is up.", "session time-out");
+      break;
+    case Ending::tooMuch:
+      farewell = nothing(websocket::close_code::too_big, "too much at once.", "message too large");
+      break;
     case Ending::serverStop:
-      return {websocket::close_code::going_away, "The server is stopping; please try again in a few minutes.",
-              "server stopping"};
+      farewell = nothing(websocket::close_code::going_away,
+                         "the server is stopping; please try again in a few minutes.", "server stopping");
+      break;
     case Ending::noStart:
     case Ending::none: break;
   }
-  return {websocket::close_code::try_again_later,
-          "The form cannot start now; please try again in a few minutes.", "program not started"};
+  if (!record.empty()) farewell.text = "Received as " + record;
+  return farewell;
 }
 
 // A broken frame is the browser's fault; a closed or lost connection is the visitor leaving.
@@ -91,6 +123,7 @@ Session::Session(Server& server, int id, beast::tcp_stream stream, std::string p
       request_(std::move(request)),
       terminal_(browser_.get_executor()),
       watcher_(browser_.get_executor()),
+      reports_(browser_.get_executor()),
       idleTimer_(browser_.get_executor()),
       wholeTimer_(browser_.get_executor()),
       closeTimer_(browser_.get_executor()),
@@ -123,6 +156,7 @@ void Session::OnAccepted(beast::error_code error) {
                static_cast<int>(pid_));
   ReadTerminal();
   WatchProgram();
+  WatchReports();
   WatchIdle();
   wholeTimer_.expires_after(std::chrono::seconds(server_.context().options.sessionSeconds));
   wholeTimer_.async_wait([self = shared_from_this()](beast::error_code timerError) {
@@ -148,6 +182,7 @@ bool Session::Launch() {
   pid_ = program.pid;
   terminal_.assign(program.terminalFd);
   watcher_.assign(program.pidFd);
+  reports_.assign(program.reportFd);
   reaped_ = false;
   terminalDone_ = false;
   return true;
@@ -231,14 +266,38 @@ void Session::OnTerminalOutput(beast::error_code error, std::size_t size) {
     ReadTerminal();
     return;
   }
-  browser_.binary(true);
-  browser_.async_write(asio::buffer(output_.data(), size),
+  terminalWaiting_ = true;
+  SendBrowser(false, std::string(output_.data(), size));
+}
+
+// One write to the browser at a time; the program's output waits for the last to be sent, so a
+// slow browser slows the program's output instead of filling the server's memory.
+void Session::SendBrowser(bool text, std::string bytes) {
+  outbox_.push_back({text, std::move(bytes)});
+  if (!sending_) WriteBrowser();
+}
+
+void Session::WriteBrowser() {
+  if (outbox_.empty() || browserBroken_ || browserDone_) {
+    sending_ = false;
+    outbox_.clear();
+    if (terminalWaiting_) {
+      terminalWaiting_ = false;
+      ReadTerminal();
+    }
+    if (ending_ != Ending::none && terminalDone_) CloseBrowser();
+    return;
+  }
+  sending_ = true;
+  browser_.text(outbox_.front().text);
+  browser_.async_write(asio::buffer(outbox_.front().bytes),
                        [self = shared_from_this()](beast::error_code writeError, std::size_t) {
+                         self->outbox_.pop_front();
                          if (writeError) {
                            self->browserBroken_ = true;
                            self->End(Ending::visitorLeft);
                          }
-                         self->ReadTerminal();
+                         self->WriteBrowser();
                        });
 }
 
@@ -247,6 +306,68 @@ void Session::WatchProgram() {
                       [self = shared_from_this()](beast::error_code error) {
                         if (!error) self->OnProgramEnded();
                       });
+}
+
+void Session::WatchReports() {
+  reports_.async_wait(asio::posix::stream_descriptor::wait_read,
+                      [self = shared_from_this()](beast::error_code error) {
+                        if (error) return;
+                        self->TakeReports();
+                        if (self->reports_.is_open()) self->WatchReports();
+                      });
+}
+
+// Reads what the program has reported so far; at its end, and once the program is gone, all
+// of it (the pipe's writer is then closed).
+void Session::TakeReports() {
+  char buffer[512];
+  while (reports_.is_open()) {
+    const ssize_t n = read(reports_.native_handle(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n <= 0) {
+      beast::error_code ignored;
+      reports_.close(ignored);
+      return;
+    }
+    for (const std::string& line : reportLines_.Feed({buffer, static_cast<std::size_t>(n)})) {
+      const ProgramReport report = ParseReport(line);
+      if (report.kind == ReportKind::RecordClosed) KeepRecord(report);
+      if (report.kind == ReportKind::Failed && failure_.empty()) failure_ = report.message;
+    }
+  }
+}
+
+// The record is kept the moment the program has closed it whole: the visitor may leave at the
+// closing screen, idle there, or the server stop, and the record stays kept.
+void Session::KeepRecord(const ProgramReport& report) {
+  if (!record_.empty() || recordStuck_) return;
+  const Collected collected = server_.context().records->Collect(folder_, {report.fileName, report.bytes},
+                                                                 server_.context().options.recordBytes);
+  if (!collected.problem.empty()) outcome_ += "; " + collected.problem;
+  recordStuck_ = collected.failed;
+  if (collected.name.empty()) return;
+  record_ = collected.name;
+  outcome_ += "; record " + record_;
+  SendBrowser(true, RecordNotice(record_, collected.bytes));
+}
+
+// The program's file size limit is the record limit: a write that met it failed as a full disk.
+bool Session::AtRecordLimit() const {
+  return std::any_of(kRecordFiles.begin(), kRecordFiles.end(), [this](const RecordFile& file) {
+    std::error_code error;
+    const std::uintmax_t bytes =
+        std::filesystem::file_size(folder_ + "/" + std::string(file.fileName), error);
+    return !error && bytes >= server_.context().options.recordBytes;
+  });
+}
+
+Ending Session::EndingOfProgram(int status) const {
+  if (!record_.empty()) return Ending::finished;
+  if (recordStuck_) return Ending::recordNotMoved;
+  if (failure_ == "Disk full") return AtRecordLimit() ? Ending::tooLong : Ending::diskFull;
+  const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return clean && failure_.empty() ? Ending::endedWithoutRecord : Ending::programFailed;
 }
 
 void Session::OnProgramEnded() {
@@ -261,25 +382,15 @@ void Session::OnProgramEnded() {
   beast::error_code ignored;
   watcher_.close(ignored);
   outcome_ += "; " + DescribeStatus(status);
-  bool keepFolder = false;
+  TakeReports();
   if (ending_ == Ending::none) {
-    ending_ = Ending::programFailed;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-      const Collected collected =
-          server_.context().records->Collect(folder_, server_.context().options.recordBytes);
-      for (const std::string& name : collected.names) outcome_ += "; record " + name;
-      if (!collected.problem.empty()) outcome_ += "; " + collected.problem;
-      keepFolder = collected.failed;
-      ending_ = !collected.names.empty() ? Ending::finished
-                : keepFolder             ? Ending::recordNotMoved
-                                         : Ending::endedWithoutRecord;
-    }
+    ending_ = EndingOfProgram(status);
     closeTimer_.expires_after(kLastScreenTime);
     closeTimer_.async_wait([self = shared_from_this()](beast::error_code error) {
       if (!error) self->CutBrowser();
     });
   }
-  if (keepFolder) {
+  if (recordStuck_) {
     outcome_ += "; session folder kept: " + folder_;
   } else {
     RemoveSessionFolder(folder_);
@@ -320,8 +431,9 @@ void Session::WatchIdle() {
   });
 }
 
+// After what is on its way to the browser: the outbox calls again once it is empty.
 void Session::CloseBrowser() {
-  if (closing_ || browserDone_) {
+  if (closing_ || browserDone_ || sending_) {
     return;
   }
   closing_ = true;
@@ -329,7 +441,7 @@ void Session::CloseBrowser() {
     CutBrowser();
     return;
   }
-  const Farewell farewell = FarewellOf(ending_);
+  const Farewell farewell = FarewellOf(ending_, record_);
   browser_.async_close(websocket::close_reason(farewell.code, farewell.text),
                        [self = shared_from_this()](beast::error_code error) {
                          if (error) self->CutBrowser();
@@ -352,8 +464,8 @@ void Session::MaybeFinish() {
   closeTimer_.cancel();
   const long seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - started_).count();
   const std::string dropped = dropped_ == 0 ? "" : "; " + std::to_string(dropped_) + " messages dropped";
-  std::fprintf(stderr, "qorvweb: session %d end: %s after %ld s%s%s\n", id_, FarewellOf(ending_).logWords,
-               seconds, outcome_.c_str(), dropped.c_str());
+  std::fprintf(stderr, "qorvweb: session %d end: %s after %ld s%s%s\n", id_,
+               FarewellOf(ending_, record_).logWords, seconds, outcome_.c_str(), dropped.c_str());
   server_.SessionEnded(id_);
 }
 

@@ -1,14 +1,16 @@
 // One visitor: the WebSocket, the session folder and qorvapp on its pseudo-terminal. The
 // program's output goes to the browser as it comes; the browser's keys go to the program
 // within the input allowance. The session ends once, for one reason: the program ended by
-// itself (only then is a record kept), the visitor left, a time limit, bad input, or the
-// server stopping. It is over when the program is reaped and both streams are closed.
+// itself, the visitor left, a time limit, bad input, or the server stopping. A record is kept
+// when, and as soon as, the program reports it closed whole, whatever ends the session after.
+// It is over when the program is reaped and both streams are closed.
 #pragma once
 
 #include <sys/types.h>
 
 #include <array>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,7 @@
 #include <boost/beast/websocket/stream.hpp>
 
 #include "web/browser_message.h"
+#include "web/program_report.h"
 
 namespace web {
 
@@ -31,6 +34,8 @@ enum class Ending {
   finished,  // by itself, with a record kept
   endedWithoutRecord,
   recordNotMoved,  // a record was written but stays in the session folder, which is kept
+  diskFull,        // the program's failure report said so
+  tooLong,         // the same, with the record file at the record limit
   programFailed,
   visitorLeft,
   badInput,
@@ -59,9 +64,15 @@ class Session : public std::enable_shared_from_this<Session> {
   void WriteTerminal();
   void ReadTerminal();
   void OnTerminalOutput(boost::beast::error_code error, std::size_t size);
+  void SendBrowser(bool text, std::string bytes);
+  void WriteBrowser();
   void WatchProgram();
+  void WatchReports();
+  void TakeReports();
+  void KeepRecord(const ProgramReport& report);
   void OnProgramEnded();
-  void KeepRecord(int status);
+  bool AtRecordLimit() const;
+  Ending EndingOfProgram(int status) const;
   void WatchIdle();
   void CloseBrowser();
   void CutBrowser();
@@ -74,20 +85,32 @@ class Session : public std::enable_shared_from_this<Session> {
   boost::beast::http::request<boost::beast::http::empty_body> request_;
   boost::asio::posix::stream_descriptor terminal_;
   boost::asio::posix::stream_descriptor watcher_;
+  boost::asio::posix::stream_descriptor reports_;
+  ReportLines reportLines_;
   boost::asio::steady_timer idleTimer_;
   boost::asio::steady_timer wholeTimer_;
   boost::asio::steady_timer closeTimer_;
   boost::beast::flat_buffer input_;
   std::array<char, 4096> output_{};
-  std::string writing_;  // keys on their way to the program
-  std::string queued_;   // keys that came while a write was under way
+  struct Outgoing {
+    bool text = false;  // a notice for the page; else the program's output
+    std::string bytes;
+  };
+  std::deque<Outgoing> outbox_;
+  bool sending_ = false;          // a write to the browser is under way
+  bool terminalWaiting_ = false;  // the terminal is read again once the outbox is empty
+  std::string writing_;           // keys on their way to the program
+  std::string queued_;            // keys that came while a write was under way
   InputAllowance allowance_;
   Clock::time_point started_;
   Clock::time_point lastInput_;
   std::string folder_;
   pid_t pid_ = -1;
   Ending ending_ = Ending::none;
-  std::string outcome_;  // for the log: the program's status, the record's name
+  std::string record_;        // the record kept, as named in the records folder
+  bool recordStuck_ = false;  // the record could not be moved: its session folder stays
+  std::string failure_;       // the program's failure report, as it said
+  std::string outcome_;       // for the log: the program's status, the record's name
   std::size_t dropped_ = 0;
   bool reaped_ = true;
   bool browserDone_ = false;

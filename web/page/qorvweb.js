@@ -1,6 +1,7 @@
 // The page's terminal: exactly 80×25 cells, fed with the program's output and sending what is
 // typed and clicked. Each message to the server is one kind byte and its body: "k" and the
-// keys, "s" and "COLUMNS,ROWS".
+// keys, "s" and "COLUMNS,ROWS". The server's binary messages are the program's output; its one
+// text message says the record was received and holds it, offered here for download.
 "use strict";
 
 (async () => {
@@ -32,7 +33,25 @@
     opened = true;
     send("s", `${term.cols},${term.rows}`);
   };
-  socket.onmessage = (event) => term.write(new Uint8Array(event.data));
+  const offerCopies = (notice) => {
+    status.textContent = `Received as ${notice.received}`;
+    const copies = document.getElementById("copies");
+    const offer = (text, name, blob) => {
+      const link = document.createElement("a");
+      link.textContent = text;
+      link.download = name;
+      link.href = URL.createObjectURL(blob);
+      copies.append(link, " ");
+    };
+    const stem = notice.received.replace(/\.[a-z]+$/, "");
+    offer("Your copy (code page 437, as the group reads it)", notice.received,
+          new Blob([new Uint8Array(notice.cp437)], { type: "application/octet-stream" }));
+    offer("Your copy (UTF-8)", `${stem}.txt`, new Blob([notice.utf8], { type: "text/plain;charset=utf-8" }));
+  };
+  socket.onmessage = (event) => {
+    if (typeof event.data === "string") offerCopies(JSON.parse(event.data));
+    else term.write(new Uint8Array(event.data));
+  };
   socket.onclose = (event) => {
     status.textContent = opened
       ? event.reason || "The form has ended."

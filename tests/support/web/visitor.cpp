@@ -42,7 +42,11 @@ void Visitor::Read() {
       return;
     }
     if (error) return self->Fail("read", error);
-    self->screen_.Feed(beast::buffers_to_string(self->buffer_.cdata()));
+    if (self->socket_.got_text()) {
+      self->notice_ = beast::buffers_to_string(self->buffer_.cdata());
+    } else {
+      self->screen_.Feed(beast::buffers_to_string(self->buffer_.cdata()));
+    }
     self->buffer_.consume(self->buffer_.size());
     self->CheckCue();
     self->Read();

@@ -37,7 +37,8 @@ class Visitor : public std::enable_shared_from_this<Visitor> {
   bool closed() const { return closed_; }                // the server closed the WebSocket
   const std::string& reason() const { return reason_; }  // its closing reason
   std::uint16_t closeCode() const { return closeCode_; }
-  const std::string& error() const { return error_; }  // set when the connection failed
+  const std::string& error() const { return error_; }    // set when the connection failed
+  const std::string& notice() const { return notice_; }  // the server's text message, if one came
   std::size_t cuesDone() const { return next_; }
   bool allCuesDone() const { return next_ == cues_.size(); }
   const e2e::EmulatedTerminal& screen() const { return screen_; }
@@ -61,6 +62,7 @@ class Visitor : public std::enable_shared_from_this<Visitor> {
   bool opened_ = false;
   bool closed_ = false;
   std::string reason_;
+  std::string notice_;
   std::uint16_t closeCode_ = 0;
   std::string error_;
 };
