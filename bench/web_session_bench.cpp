@@ -82,7 +82,7 @@ bool OneRun(Run& run) {
     auto visitor = std::make_shared<web::testing::Visitor>(
         io, server.port(), web::testing::FormCues(examples[i % 3]), server.origin());
     visitor->atCue = [&held, step = false](web::testing::Visitor&, const Cue& cue) mutable {
-      if (cue.kind != CueKind::step || step) return true;
+      if (cue.kind != CueKind::Step || step) return true;
       step = true;
       ++held;
       return false;

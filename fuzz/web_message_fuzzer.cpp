@@ -45,12 +45,12 @@ void Frames(std::string_view bytes) {
     const std::string_view received(static_cast<const char*>(data.data()), data.size());
     const web::BrowserMessage message = web::DecodeMessage(received);
     if (!error && data.size() > kMessageLimit) __builtin_trap();
-    if (message.kind == web::MessageKind::keys) {
+    if (message.kind == web::MessageKind::Keys) {
       // The keys are the message's body, as it came.
       if (message.keys.empty() || message.keys != received.substr(1)) __builtin_trap();
       now += std::chrono::milliseconds(static_cast<unsigned char>(message.keys.front()));
       allowance.Take(message.keys.size(), now);
-    } else if (message.kind == web::MessageKind::size &&
+    } else if (message.kind == web::MessageKind::Size &&
                (message.columns < 1 || message.columns > web::kMostColumns || message.rows < 1 ||
                 message.rows > web::kMostRows)) {
       __builtin_trap();
@@ -74,8 +74,8 @@ void Request(std::string_view bytes, web::Places places) {
       View(request[beast::http::field::host]), View(request[beast::http::field::origin])};
   const web::Decision decision = web::Decide(facts, places, "");
   // A file answer is one of the page's own; a session only from the page's origin, with room.
-  if (decision.answer == web::Answer::file && decision.file == nullptr) __builtin_trap();
-  if (decision.answer == web::Answer::session && (places == web::Places::allTaken || !facts.upgrade ||
+  if (decision.answer == web::Answer::File && decision.file == nullptr) __builtin_trap();
+  if (decision.answer == web::Answer::Session && (places == web::Places::AllTaken || !facts.upgrade ||
                                                   !web::OriginAllowed(facts.origin, facts.host, ""))) {
     __builtin_trap();
   }
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((data[0] & 1) == 0) {
     Frames(bytes);
   } else {
-    Request(bytes, (data[0] & 2) != 0 ? web::Places::allTaken : web::Places::free);
+    Request(bytes, (data[0] & 2) != 0 ? web::Places::AllTaken : web::Places::Free);
   }
   return 0;
 }

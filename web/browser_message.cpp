@@ -22,7 +22,7 @@ BrowserMessage DecodeSize(std::string_view body) {
   if (comma != std::string_view::npos && body.size() <= 8 &&
       ParseDimension(body.substr(0, comma), kMostColumns, message.columns) &&
       ParseDimension(body.substr(comma + 1), kMostRows, message.rows)) {
-    message.kind = MessageKind::size;
+    message.kind = MessageKind::Size;
     return message;
   }
   return {};
@@ -36,7 +36,7 @@ BrowserMessage DecodeMessage(std::string_view message) {
   }
   const std::string_view body = message.substr(1);
   switch (message.front()) {
-    case 'k': return {MessageKind::keys, body, 0, 0};
+    case 'k': return {MessageKind::Keys, body, 0, 0};
     case 's': return DecodeSize(body);
     default: return {};
   }

@@ -9,10 +9,10 @@
 
 namespace web {
 
-enum class MessageKind { keys, size, unknown };
+enum class MessageKind { Keys, Size, Unknown };
 
 struct BrowserMessage {
-  MessageKind kind = MessageKind::unknown;
+  MessageKind kind = MessageKind::Unknown;
   std::string_view keys;  // for keys: the bytes for the program's terminal, never empty
   int columns = 0;        // for size
   int rows = 0;

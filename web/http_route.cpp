@@ -43,26 +43,26 @@ bool OriginAllowed(std::string_view origin, std::string_view host, std::string_v
 }
 
 Decision Decide(const RequestFacts& request, Places places, std::string_view allowedOrigin) {
-  const bool full = places == Places::allTaken;
+  const bool full = places == Places::AllTaken;
   if (request.method != "GET" && request.method != "HEAD") {
-    return {Answer::wrongMethod};
+    return {Answer::WrongMethod};
   }
   const std::string_view path = PathOf(request.target);
   if (path == kSessionTarget && request.upgrade) {
     if (!OriginAllowed(request.origin, request.host, allowedOrigin)) {
-      return {Answer::forbidden};
+      return {Answer::Forbidden};
     }
-    return {full ? Answer::busy : Answer::session};
+    return {full ? Answer::Busy : Answer::Session};
   }
   const PageFile* file = FileAt(path);
   if (file == nullptr || request.upgrade) {
-    return {Answer::notFound};
+    return {Answer::NotFound};
   }
   // Only the page itself turns a visitor away; its parts are served to a page already loaded.
   if (full && file == &kPageFiles.front()) {
-    return {Answer::busy};
+    return {Answer::Busy};
   }
-  return {Answer::file, file};
+  return {Answer::File, file};
 }
 
 }  // namespace web

@@ -33,12 +33,12 @@ struct RequestFacts {
   std::string_view origin;  // empty when the request has none
 };
 
-enum class Answer { file, session, busy, forbidden, notFound, wrongMethod };
+enum class Answer { File, Session, Busy, Forbidden, NotFound, WrongMethod };
 
-enum class Places { free, allTaken };
+enum class Places { Free, AllTaken };
 
 struct Decision {
-  Answer answer = Answer::notFound;
+  Answer answer = Answer::NotFound;
   const PageFile* file = nullptr;  // for file
 };
 

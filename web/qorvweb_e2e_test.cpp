@@ -18,6 +18,7 @@
 #include <boost/asio/io_context.hpp>
 
 #include "tests/support/application/stand_in_kit.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/web/form_cues.h"
 #include "tests/support/web/record_name.h"
 #include "tests/support/web/server_process.h"
@@ -71,14 +72,7 @@ pid_t ProgramOf(const std::string& startLine) {
 
 class QorvWebEndToEnd : public ::testing::Test {
  protected:
-  QorvWebEndToEnd() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qorvweb-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-  }
-  ~QorvWebEndToEnd() override {
-    server_.reset();
-    std::filesystem::remove_all(folder_);
-  }
+  ~QorvWebEndToEnd() override { server_.reset(); }
 
   void StartServer(const std::vector<std::string>& arguments = {}) {
     server_ = std::make_unique<ServerProcess>(QORVWEB_BINARY, folder_, arguments);
@@ -112,7 +106,8 @@ class QorvWebEndToEnd : public ::testing::Test {
     EXPECT_EQ(FilesIn(server_->sessions()), std::vector<std::string>()) << server_->log();
   }
 
-  std::string folder_;
+  test_support::ScratchFolder scratch_;
+  std::string folder_ = scratch_.path().string();
   std::unique_ptr<ServerProcess> server_;
   boost::asio::io_context io_;
 };
@@ -161,7 +156,7 @@ TEST_F(QorvWebEndToEnd, ThirtyTwoFormsAtOnceAndTheNextIsRefused) {
   for (int i = 0; i < kSessions; ++i) {
     visitors.push_back(std::make_shared<Visitor>(io_, server_->port(), testing::FormCues(examples[i % 3]),
                                                  server_->origin()));
-    visitors.back()->atCue = HoldAt(CueKind::start, held);
+    visitors.back()->atCue = HoldAt(CueKind::Start, held);
     visitors.back()->Start();
   }
   ASSERT_TRUE(RunUntil([&] { return held == kSessions; })) << held << " at the start\n" << server_->log();
@@ -324,7 +319,7 @@ TEST_P(QorvWebClosingScreen, KeepsTheRecordHoweverTheSessionEnds) {
   const WorkedExample example = application::testing::WorkedExamples()[1];
   int held = 0;
   auto visitor = NewVisitor(testing::FormCues(example));
-  visitor->atCue = HoldAt(CueKind::closing, held);
+  visitor->atCue = HoldAt(CueKind::Closing, held);
   ASSERT_TRUE(RunUntil([&] { return held == 1; })) << visitor->screen().Text() << server_->log();
   GetParam().leave(*visitor, *server_);
   const std::optional<std::string> end = server_->WaitForLine("session 1 end");
@@ -434,7 +429,7 @@ TEST_F(QorvWebEndToEnd, BadInputEndsOnlyItsOwnSession) {
   const WorkedExample example = application::testing::WorkedExamples()[1];
   int held = 0;
   auto steady = NewVisitor(testing::FormCues(example));
-  steady->atCue = HoldAt(CueKind::confirm, held);
+  steady->atCue = HoldAt(CueKind::Confirm, held);
   ASSERT_TRUE(RunUntil([&] { return held == 1; })) << server_->log();
   const std::uint16_t port = server_->port();
 
@@ -531,7 +526,7 @@ TEST_P(QorvWebStopSignals, EndEverySessionAndExitZero) {
   std::vector<std::shared_ptr<Visitor>> visitors;
   for (int i = 0; i < 3; ++i) {
     visitors.push_back(NewVisitor(testing::FormCues(application::testing::WorkedExamples()[i])));
-    visitors.back()->atCue = HoldAt(CueKind::step, held);
+    visitors.back()->atCue = HoldAt(CueKind::Step, held);
   }
   ASSERT_TRUE(RunUntil([&] { return held == 3; })) << server_->log();
   std::vector<pid_t> programs;

@@ -1,15 +1,15 @@
 #include "web/record_store.h"
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/application/stand_in_kit.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/web/record_name.h"
+#include "tests/support/web/server_process.h"
 #include "web/session_folder.h"
 
 namespace web {
@@ -17,29 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-fs::path MakeTemporary(const fs::path& under) {
-  std::string pattern = (under / "qorvweb-test-XXXXXX").string();
-  return mkdtemp(pattern.data());
-}
-
 class RecordStoreTest : public ::testing::Test {
  protected:
-  ~RecordStoreTest() override { fs::remove_all(root_); }
-  fs::path root_ = MakeTemporary(fs::temp_directory_path());
+  test_support::ScratchFolder scratch_;
+  fs::path root_ = scratch_.path();
   fs::path records_ = root_ / "records";
   fs::path session_ = root_ / "session";
   RecordStoreTest() { fs::create_directory(session_); }
@@ -48,14 +29,14 @@ class RecordStoreTest : public ::testing::Test {
 TEST_F(RecordStoreTest, KeepsTheClaimedRecordUnderAFreshName) {
   RecordStore store(records_.string());
   ASSERT_TRUE(store.ok()) << store.problem();
-  Write(session_ / "qorv.mus", "\"Handle: Reed\"\r\n");
-  Write(session_ / "qorv.art", "");  // chosen, then declined
+  scratch_.Write("session/qorv.mus", "\"Handle: Reed\"\r\n");
+  scratch_.Write("session/qorv.art", "");  // chosen, then declined
   const Collected collected = store.Collect(session_.string(), {"qorv.mus", 16}, 1024);
   EXPECT_EQ(collected.problem, "");
   EXPECT_TRUE(testing::IsRecordName(collected.name)) << collected.name;
   EXPECT_NE(collected.name.find("-musician-"), std::string::npos);
-  EXPECT_EQ(Names(records_), std::vector<std::string>{collected.name});
-  EXPECT_EQ(Read(records_ / collected.name), "\"Handle: Reed\"\r\n");
+  EXPECT_EQ(testing::FilesIn(records_.string()), std::vector<std::string>{collected.name});
+  EXPECT_EQ(scratch_.Read("records/" + collected.name), "\"Handle: Reed\"\r\n");
   EXPECT_EQ(collected.bytes, "\"Handle: Reed\"\r\n");
 }
 
@@ -63,10 +44,10 @@ TEST_F(RecordStoreTest, KeepsTheClaimedRecordUnderAFreshName) {
 // link, a pipe, or more than the limit.
 TEST_F(RecordStoreTest, RefusesWhatIsNotTheClaimedPlainRecord) {
   RecordStore store(records_.string());
-  Write(root_ / "elsewhere", "secret");
+  scratch_.Write("elsewhere", "secret");
   fs::create_symlink(root_ / "elsewhere", session_ / "qorv.art");
   ASSERT_EQ(mkfifo((session_ / "qorv.pgm").c_str(), 0600), 0);
-  Write(session_ / "qorv.mus", std::string(1025, 'x'));
+  scratch_.Write("session/qorv.mus", std::string(1025, 'x'));
   for (const RecordClaim claim :
        {RecordClaim{"qorv.art", 6}, RecordClaim{"qorv.pgm", 0}, RecordClaim{"qorv.mus", 1025},
         RecordClaim{"qorv.mus", 1000}, RecordClaim{"qorvapp.ans", 0}}) {
@@ -75,7 +56,7 @@ TEST_F(RecordStoreTest, RefusesWhatIsNotTheClaimedPlainRecord) {
     EXPECT_NE(collected.problem, "") << claim.fileName;
     EXPECT_FALSE(collected.failed) << claim.fileName;
   }
-  EXPECT_TRUE(Names(records_).empty());
+  EXPECT_TRUE(testing::FilesIn(records_.string()).empty());
 }
 
 TEST_F(RecordStoreTest, NeverReplacesARecordWhoseNameIsTaken) {
@@ -85,13 +66,13 @@ TEST_F(RecordStoreTest, NeverReplacesARecordWhoseNameIsTaken) {
     names.erase(names.begin());
     return name;
   });
-  Write(session_ / "qorv.art", "first");
+  scratch_.Write("session/qorv.art", "first");
   EXPECT_EQ(store.Collect(session_.string(), {"qorv.art", 5}, 1024).name, "taken.art");
   fs::remove(session_ / "qorv.art");
-  Write(session_ / "qorv.art", "second");
+  scratch_.Write("session/qorv.art", "second");
   EXPECT_EQ(store.Collect(session_.string(), {"qorv.art", 6}, 1024).name, "fresh.art");
-  EXPECT_EQ(Read(records_ / "taken.art"), "first");
-  EXPECT_EQ(Read(records_ / "fresh.art"), "second");
+  EXPECT_EQ(scratch_.Read("records/taken.art"), "first");
+  EXPECT_EQ(scratch_.Read("records/fresh.art"), "second");
 }
 
 // Across file systems a link cannot be made: the record is copied in under a temporary name.
@@ -101,14 +82,15 @@ TEST_F(RecordStoreTest, CopiesAcrossFileSystems) {
   if (stat(root_.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev) {
     GTEST_SKIP() << "/dev/shm is not another file system here";
   }
-  const fs::path elsewhere = MakeTemporary("/dev/shm");
-  Write(elsewhere / "qorv.pgm", "record");
-  RecordStore store(records_.string());
-  const Collected collected = store.Collect(elsewhere.string(), {"qorv.pgm", 6}, 1024);
-  fs::remove_all(elsewhere);
+  const Collected collected = [&] {
+    const test_support::ScratchFolder elsewhere(test_support::WorkIn::Unchanged, "/dev/shm");
+    elsewhere.Write("qorv.pgm", "record");
+    RecordStore store(records_.string());
+    return store.Collect(elsewhere.path().string(), {"qorv.pgm", 6}, 1024);
+  }();
   ASSERT_NE(collected.name, "") << collected.problem;
-  EXPECT_EQ(Names(records_), std::vector<std::string>{collected.name});
-  EXPECT_EQ(Read(records_ / collected.name), "record");
+  EXPECT_EQ(testing::FilesIn(records_.string()), std::vector<std::string>{collected.name});
+  EXPECT_EQ(scratch_.Read("records/" + collected.name), "record");
 }
 
 TEST_F(RecordStoreTest, SessionFoldersHoldOnlyTheFiveScreensAndAreFoundAfterACrash) {
@@ -117,9 +99,10 @@ TEST_F(RecordStoreTest, SessionFoldersHoldOnlyTheFiveScreensAndAreFoundAfterACra
   ASSERT_TRUE(LoadKitScreens(QORV_SOURCE_ROOT "/kit", screens, error)) << error;
   const std::string folder = MakeSessionFolder(root_.string(), screens, error);
   ASSERT_FALSE(folder.empty()) << error;
-  EXPECT_EQ(Names(folder), (std::vector<std::string>{"qorvapp.ans", "qorvbar.ans", "qorvdone.ans",
-                                                     "qorvend.ans", "qorvstrt.ans"}));
-  EXPECT_EQ(Read(fs::path(folder) / "qorvbar.ans"), Read(QORV_SOURCE_ROOT "/kit/qorvbar.ans"));
+  EXPECT_EQ(testing::FilesIn(folder), (std::vector<std::string>{"qorvapp.ans", "qorvbar.ans", "qorvdone.ans",
+                                                                "qorvend.ans", "qorvstrt.ans"}));
+  EXPECT_EQ(application::testing::ReadFile(folder + "/qorvbar.ans"),
+            application::testing::ReadFile(QORV_SOURCE_ROOT "/kit/qorvbar.ans"));
   EXPECT_EQ(LeftoverSessionFolders(root_.string()), std::vector<std::string>{folder});
   RemoveSessionFolder(folder);
   EXPECT_FALSE(fs::exists(folder));

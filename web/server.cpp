@@ -72,26 +72,26 @@ class Connection : public std::enable_shared_from_this<Connection> {
                              beast::websocket::is_upgrade(request), View(request[http::field::host]),
                              View(request[http::field::origin])};
     const Decision decision =
-        Decide(facts, server_.Full() ? Places::allTaken : Places::free, server_.context().options.origin);
+        Decide(facts, server_.Full() ? Places::AllTaken : Places::Free, server_.context().options.origin);
     switch (decision.answer) {
       // A client sends no frame before it has the handshake's answer; bytes that came early
       // with the request stay in this connection's buffer and are dropped.
-      case Answer::session: {
+      case Answer::Session: {
         std::string peer = PeerOf(stream_.socket());
         server_.StartSession(std::move(stream_), std::move(peer), std::move(request));
         return;
       }
-      case Answer::file:
+      case Answer::File:
         return Respond(request, http::status::ok, decision.file->contentType,
                        server_.context().pageFiles.find(decision.file->fileName)->second);
-      case Answer::busy:
+      case Answer::Busy:
         return Respond(request, http::status::service_unavailable, "text/html; charset=utf-8", kBusyPage);
-      case Answer::forbidden:
+      case Answer::Forbidden:
         return Respond(request, http::status::forbidden, "text/plain",
                        "This page's origin may not open a form.\n");
-      case Answer::wrongMethod:
+      case Answer::WrongMethod:
         return Respond(request, http::status::method_not_allowed, "text/plain", "Method not allowed.\n");
-      case Answer::notFound: break;
+      case Answer::NotFound: break;
     }
     Respond(request, http::status::not_found, "text/plain", "Not found.\n");
   }
@@ -202,7 +202,7 @@ void Server::Stop() {
   }
   const auto sessions = sessions_;
   for (const auto& [id, weak] : sessions) {
-    if (const auto session = weak.lock()) session->End(Ending::serverStop);
+    if (const auto session = weak.lock()) session->End(Ending::ServerStop);
   }
 }
 

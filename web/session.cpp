@@ -49,47 +49,47 @@ Farewell FarewellOf(Ending ending, const std::string& record) {
       nothing(websocket::close_code::try_again_later,
               "the form cannot start now; please try again in a few minutes.", "program not started");
   switch (ending) {
-    case Ending::finished: farewell = {websocket::close_code::normal, "", "finished"}; break;
-    case Ending::endedWithoutRecord:
+    case Ending::Finished: farewell = {websocket::close_code::normal, "", "finished"}; break;
+    case Ending::EndedWithoutRecord:
       farewell = nothing(websocket::close_code::normal, "the form was left before its end.",
                          "ended without a record");
       break;
-    case Ending::recordNotMoved:
+    case Ending::RecordNotMoved:
       farewell = nothing(websocket::close_code::internal_error,
                          "the record could not be stored; please try again later.", "record not moved");
       break;
-    case Ending::diskFull:
+    case Ending::DiskFull:
       farewell = nothing(websocket::close_code::internal_error,
                          "the server's disk is full; please try again later.", "disk full");
       break;
-    case Ending::tooLong:
+    case Ending::TooLong:
       farewell = nothing(websocket::close_code::policy_error, "the answers are longer than a record may be.",
                          "record limit");
       break;
-    case Ending::programFailed:
+    case Ending::ProgramFailed:
       farewell = nothing(websocket::close_code::internal_error, "the form stopped.", "program failed");
       break;
-    case Ending::visitorLeft: farewell = {websocket::close_code::normal, "Goodbye.", "visitor left"}; break;
-    case Ending::badInput:
+    case Ending::VisitorLeft: farewell = {websocket::close_code::normal, "Goodbye.", "visitor left"}; break;
+    case Ending::BadInput:
       farewell = nothing(websocket::close_code::protocol_error, "the browser sent what the form cannot read.",
                          "bad input");
       break;
-    case Ending::idle:
+    case Ending::Idle:
       farewell =
           nothing(websocket::close_code::policy_error, "the form was left idle too long.", "idle time-out");
       break;
-    case Ending::timeUp:
+    case Ending::TimeUp:
       farewell = nothing(websocket::close_code::policy_error, "the form's time is up.", "session time-out");
       break;
-    case Ending::tooMuch:
+    case Ending::TooMuch:
       farewell = nothing(websocket::close_code::too_big, "too much at once.", "message too large");
       break;
-    case Ending::serverStop:
+    case Ending::ServerStop:
       farewell = nothing(websocket::close_code::going_away,
                          "the server is stopping; please try again in a few minutes.", "server stopping");
       break;
-    case Ending::noStart:
-    case Ending::none: break;
+    case Ending::NoStart:
+    case Ending::None: break;
   }
   if (!record.empty()) farewell.text = "Received as " + record;
   return farewell;
@@ -97,9 +97,9 @@ Farewell FarewellOf(Ending ending, const std::string& record) {
 
 // A broken frame is the browser's fault; a closed or lost connection is the visitor leaving.
 Ending EndingOf(beast::error_code error) {
-  if (error == websocket::error::message_too_big) return Ending::tooMuch;
+  if (error == websocket::error::message_too_big) return Ending::TooMuch;
   const bool frameError = error.category() == make_error_code(websocket::error::closed).category();
-  return frameError && error != websocket::error::closed ? Ending::badInput : Ending::visitorLeft;
+  return frameError && error != websocket::error::closed ? Ending::BadInput : Ending::VisitorLeft;
 }
 
 std::string DescribeStatus(int status) {
@@ -141,15 +141,15 @@ void Session::Start() {
 
 void Session::OnAccepted(beast::error_code error) {
   if (error) {
-    browserDone_ = true;
-    ending_ = Ending::visitorLeft;
+    browserPhase_ = BrowserPhase::Closed;
+    ending_ = Ending::VisitorLeft;
     outcome_ = "; handshake failed: " + error.message();
     MaybeFinish();
     return;
   }
   ReadBrowser();
   if (!Launch()) {
-    End(Ending::noStart);
+    End(Ending::NoStart);
     return;
   }
   std::fprintf(stderr, "qorvweb: session %d start: from %s, program %d\n", id_, peer_.c_str(),
@@ -160,7 +160,7 @@ void Session::OnAccepted(beast::error_code error) {
   WatchIdle();
   wholeTimer_.expires_after(std::chrono::seconds(server_.context().options.sessionSeconds));
   wholeTimer_.async_wait([self = shared_from_this()](beast::error_code timerError) {
-    if (!timerError) self->End(Ending::timeUp);
+    if (!timerError) self->End(Ending::TimeUp);
   });
 }
 
@@ -183,8 +183,7 @@ bool Session::Launch() {
   terminal_.assign(program.terminalFd);
   watcher_.assign(program.pidFd);
   reports_.assign(program.reportFd);
-  reaped_ = false;
-  terminalDone_ = false;
+  programPhase_ = ProgramPhase::Running;
   return true;
 }
 
@@ -196,19 +195,19 @@ void Session::ReadBrowser() {
 
 void Session::OnBrowserMessage(beast::error_code error) {
   if (error) {
-    browserDone_ = true;
-    if (EndingOf(error) == Ending::badInput && ending_ == Ending::none) outcome_ += "; " + error.message();
+    browserPhase_ = BrowserPhase::Closed;
+    if (EndingOf(error) == Ending::BadInput && ending_ == Ending::None) outcome_ += "; " + error.message();
     End(EndingOf(error));
     MaybeFinish();
     return;
   }
   const auto bytes = input_.cdata();
   const BrowserMessage message = DecodeMessage({static_cast<const char*>(bytes.data()), bytes.size()});
-  if (ending_ != Ending::none) {
+  if (ending_ != Ending::None) {
     // The session is ending: nothing more reaches the program.
-  } else if (message.kind == MessageKind::keys) {
+  } else if (message.kind == MessageKind::Keys) {
     TakeKeys(message.keys);
-  } else if (message.kind == MessageKind::size) {
+  } else if (message.kind == MessageKind::Size) {
     SetTerminalSize(terminal_.native_handle(), message.columns, message.rows);
   } else {
     ++dropped_;
@@ -229,7 +228,7 @@ void Session::TakeKeys(std::string_view keys) {
 }
 
 void Session::WriteTerminal() {
-  if (!writing_.empty() || queued_.empty() || terminalDone_) {
+  if (!writing_.empty() || queued_.empty() || OutputEnded()) {
     return;
   }
   writing_.swap(queued_);
@@ -254,15 +253,15 @@ void Session::ReadTerminal() {
 // The pseudo-terminal reads as ended (EIO) once the program and all it started are gone.
 void Session::OnTerminalOutput(beast::error_code error, std::size_t size) {
   if (error) {
-    terminalDone_ = true;
+    programPhase_ = programPhase_ == ProgramPhase::Reaped ? ProgramPhase::Gone : ProgramPhase::Silent;
     beast::error_code ignored;
     terminal_.close(ignored);
     // The farewell depends on how the session ended: known once the program is reaped.
-    if (ending_ != Ending::none) CloseBrowser();
+    if (ending_ != Ending::None) CloseBrowser();
     MaybeFinish();
     return;
   }
-  if (browserDone_ || browserBroken_ || closing_) {
+  if (browserPhase_ != BrowserPhase::Open) {
     ReadTerminal();
     return;
   }
@@ -278,14 +277,14 @@ void Session::SendBrowser(bool text, std::string bytes) {
 }
 
 void Session::WriteBrowser() {
-  if (outbox_.empty() || browserBroken_ || browserDone_) {
+  if (outbox_.empty() || browserPhase_ != BrowserPhase::Open) {
     sending_ = false;
     outbox_.clear();
     if (terminalWaiting_) {
       terminalWaiting_ = false;
       ReadTerminal();
     }
-    if (ending_ != Ending::none && terminalDone_) CloseBrowser();
+    if (ending_ != Ending::None && OutputEnded()) CloseBrowser();
     return;
   }
   sending_ = true;
@@ -294,8 +293,8 @@ void Session::WriteBrowser() {
                        [self = shared_from_this()](beast::error_code writeError, std::size_t) {
                          self->outbox_.pop_front();
                          if (writeError) {
-                           self->browserBroken_ = true;
-                           self->End(Ending::visitorLeft);
+                           self->browserPhase_ = std::max(self->browserPhase_, BrowserPhase::Broken);
+                           self->End(Ending::VisitorLeft);
                          }
                          self->WriteBrowser();
                        });
@@ -363,11 +362,11 @@ bool Session::AtRecordLimit() const {
 }
 
 Ending Session::EndingOfProgram(int status) const {
-  if (!record_.empty()) return Ending::finished;
-  if (recordStuck_) return Ending::recordNotMoved;
-  if (failure_ == "Disk full") return AtRecordLimit() ? Ending::tooLong : Ending::diskFull;
+  if (!record_.empty()) return Ending::Finished;
+  if (recordStuck_) return Ending::RecordNotMoved;
+  if (failure_ == "Disk full") return AtRecordLimit() ? Ending::TooLong : Ending::DiskFull;
   const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return clean && failure_.empty() ? Ending::endedWithoutRecord : Ending::programFailed;
+  return clean && failure_.empty() ? Ending::EndedWithoutRecord : Ending::ProgramFailed;
 }
 
 void Session::OnProgramEnded() {
@@ -378,12 +377,12 @@ void Session::OnProgramEnded() {
     WatchProgram();
     return;
   }
-  reaped_ = true;
+  programPhase_ = programPhase_ == ProgramPhase::Silent ? ProgramPhase::Gone : ProgramPhase::Reaped;
   beast::error_code ignored;
   watcher_.close(ignored);
   outcome_ += "; " + DescribeStatus(status);
   TakeReports();
-  if (ending_ == Ending::none) {
+  if (ending_ == Ending::None) {
     ending_ = EndingOfProgram(status);
     closeTimer_.expires_after(kLastScreenTime);
     closeTimer_.async_wait([self = shared_from_this()](beast::error_code error) {
@@ -395,19 +394,19 @@ void Session::OnProgramEnded() {
   } else {
     RemoveSessionFolder(folder_);
   }
-  if (terminalDone_) CloseBrowser();
+  if (OutputEnded()) CloseBrowser();
   MaybeFinish();
 }
 
 void Session::End(Ending why) {
-  if (ending_ != Ending::none) {
+  if (ending_ != Ending::None) {
     return;
   }
   ending_ = why;
-  if (!reaped_) {
+  if (!Reaped()) {
     kill(-pid_, SIGKILL);
   }
-  if (terminalDone_) {
+  if (OutputEnded()) {
     CloseBrowser();
   }
   closeTimer_.expires_after(kHangUpTime);
@@ -420,11 +419,11 @@ void Session::WatchIdle() {
   const auto limit = std::chrono::seconds(server_.context().options.idleSeconds);
   idleTimer_.expires_at(lastInput_ + limit);
   idleTimer_.async_wait([self = shared_from_this(), limit](beast::error_code error) {
-    if (error || self->ending_ != Ending::none) {
+    if (error || self->ending_ != Ending::None) {
       return;
     }
     if (Clock::now() >= self->lastInput_ + limit) {
-      self->End(Ending::idle);
+      self->End(Ending::Idle);
     } else {
       self->WatchIdle();
     }
@@ -433,11 +432,12 @@ void Session::WatchIdle() {
 
 // After what is on its way to the browser: the outbox calls again once it is empty.
 void Session::CloseBrowser() {
-  if (closing_ || browserDone_ || sending_) {
+  if (browserPhase_ >= BrowserPhase::Closing || sending_) {
     return;
   }
-  closing_ = true;
-  if (browserBroken_) {
+  const bool broken = browserPhase_ == BrowserPhase::Broken;
+  browserPhase_ = BrowserPhase::Closing;
+  if (broken) {
     CutBrowser();
     return;
   }
@@ -455,10 +455,10 @@ void Session::CutBrowser() {
 }
 
 void Session::MaybeFinish() {
-  if (finished_ || !reaped_ || !browserDone_ || !terminalDone_) {
+  if (programPhase_ != ProgramPhase::Gone || browserPhase_ != BrowserPhase::Closed) {
     return;
   }
-  finished_ = true;
+  browserPhase_ = BrowserPhase::Released;
   idleTimer_.cancel();
   wholeTimer_.cancel();
   closeTimer_.cancel();

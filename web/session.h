@@ -30,20 +30,32 @@ namespace web {
 class Server;
 
 enum class Ending {
-  none,
-  finished,  // by itself, with a record kept
-  endedWithoutRecord,
-  recordNotMoved,  // a record was written but stays in the session folder, which is kept
-  diskFull,        // the program's failure report said so
-  tooLong,         // the same, with the record file at the record limit
-  programFailed,
-  visitorLeft,
-  badInput,
-  idle,
-  timeUp,
-  tooMuch,
-  serverStop,
-  noStart
+  None,
+  Finished,  // by itself, with a record kept
+  EndedWithoutRecord,
+  RecordNotMoved,  // a record was written but stays in the session folder, which is kept
+  DiskFull,        // the program's failure report said so
+  TooLong,         // the same, with the record file at the record limit
+  ProgramFailed,
+  VisitorLeft,
+  BadInput,
+  Idle,
+  TimeUp,
+  TooMuch,
+  ServerStop,
+  NoStart
+};
+
+// The program's two ends come in either order: reaped, and its terminal's output ended.
+enum class ProgramPhase { Running, Reaped, Silent, Gone };
+
+// In this order only: a write that failed leaves nothing to send but a cut.
+enum class BrowserPhase {
+  Open,
+  Broken,    // a write failed
+  Closing,   // the closing handshake (or the cut) is under way
+  Closed,    // nothing more comes from it
+  Released,  // the session's end is logged and the server has let it go
 };
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -77,6 +89,8 @@ class Session : public std::enable_shared_from_this<Session> {
   void CloseBrowser();
   void CutBrowser();
   void MaybeFinish();
+  bool Reaped() const { return programPhase_ == ProgramPhase::Reaped || programPhase_ == ProgramPhase::Gone; }
+  bool OutputEnded() const { return programPhase_ == ProgramPhase::Silent || programPhase_ == ProgramPhase::Gone; }
 
   Server& server_;
   int id_;
@@ -106,18 +120,14 @@ class Session : public std::enable_shared_from_this<Session> {
   Clock::time_point lastInput_;
   std::string folder_;
   pid_t pid_ = -1;
-  Ending ending_ = Ending::none;
+  Ending ending_ = Ending::None;
   std::string record_;        // the record kept, as named in the records folder
   bool recordStuck_ = false;  // the record could not be moved: its session folder stays
   std::string failure_;       // the program's failure report, as it said
   std::string outcome_;       // for the log: the program's status, the record's name
   std::size_t dropped_ = 0;
-  bool reaped_ = true;
-  bool browserDone_ = false;
-  bool browserBroken_ = false;
-  bool closing_ = false;
-  bool terminalDone_ = true;
-  bool finished_ = false;
+  ProgramPhase programPhase_ = ProgramPhase::Gone;  // none yet is none left
+  BrowserPhase browserPhase_ = BrowserPhase::Open;
 };
 
 }  // namespace web

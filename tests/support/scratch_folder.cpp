@@ -9,8 +9,9 @@
 
 namespace test_support {
 
-ScratchFolder::ScratchFolder(WorkIn workIn) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "qorv-test-XXXXXX").string();
+ScratchFolder::ScratchFolder(WorkIn workIn, const std::filesystem::path& parent) {
+  const std::filesystem::path under = parent.empty() ? std::filesystem::temp_directory_path() : parent;
+  std::string pattern = (under / "qorv-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::system_error(errno, std::generic_category(), pattern);
   path_ = pattern;
   if (workIn == WorkIn::Folder) {

@@ -13,7 +13,8 @@ enum class WorkIn { Unchanged, Folder };
 
 class ScratchFolder {
  public:
-  explicit ScratchFolder(WorkIn workIn = WorkIn::Unchanged);
+  // Under the system's temporary folder, or under `parent` when one is given.
+  explicit ScratchFolder(WorkIn workIn = WorkIn::Unchanged, const std::filesystem::path& parent = {});
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;

@@ -28,23 +28,23 @@ std::vector<Cue> FormCues(const application::testing::WorkedExample& example) {
   std::string menuKeys;
   for (const platform::KeyCode key : example.menuKeys) menuKeys += KeyBytes(key);
   std::vector<Cue> cues = {
-      {CueKind::start, 25, "", "\r"},
-      {CueKind::menu, 18, "apply as artist", menuKeys},
-      {CueKind::confirm, 9, texts.confirmLine, "yes\r"},
+      {CueKind::Start, 25, "", "\r"},
+      {CueKind::Menu, 18, "apply as artist", menuKeys},
+      {CueKind::Confirm, 9, texts.confirmLine, "yes\r"},
   };
   const std::vector<application::FormStep> form = application::FormOf(example.role);
   for (std::size_t s = 0; s < form.size(); ++s) {
     const application::ScreenWrite& cue = LastQuestionLine(form[s]);
     std::string keys;
     for (const std::string& answer : example.answers[s]) keys += answer + "\r";
-    cues.push_back({CueKind::step, cue.row, cue.text, keys});
+    cues.push_back({CueKind::Step, cue.row, cue.text, keys});
   }
-  cues.push_back({CueKind::closing, 9, texts.tag, "\r"});
+  cues.push_back({CueKind::Closing, 9, texts.tag, "\r"});
   return cues;
 }
 
 bool CueShows(const Cue& cue, const e2e::EmulatedTerminal& screen) {
-  if (cue.kind == CueKind::start) {
+  if (cue.kind == CueKind::Start) {
     return screen.cursorVisible() && screen.cursorRow() == 25 && screen.cursorColumn() == 79;
   }
   return screen.RowText(cue.row).find(cue.text) != std::string::npos;
@@ -52,11 +52,11 @@ bool CueShows(const Cue& cue, const e2e::EmulatedTerminal& screen) {
 
 const char* NameOf(CueKind kind) {
   switch (kind) {
-    case CueKind::start: return "start";
-    case CueKind::menu: return "menu";
-    case CueKind::confirm: return "confirm";
-    case CueKind::closing: return "closing";
-    case CueKind::step: break;
+    case CueKind::Start: return "start";
+    case CueKind::Menu: return "menu";
+    case CueKind::Confirm: return "confirm";
+    case CueKind::Closing: return "closing";
+    case CueKind::Step: break;
   }
   return "step";
 }

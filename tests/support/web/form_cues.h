@@ -10,10 +10,10 @@
 
 namespace web::testing {
 
-enum class CueKind { start, menu, confirm, step, closing };
+enum class CueKind { Start, Menu, Confirm, Step, Closing };
 
 struct Cue {
-  CueKind kind = CueKind::step;
+  CueKind kind = CueKind::Step;
   int row = 0;       // the row that shows `text`; for start, the cursor waits at row 25, column 79
   std::string text;  // UTF-8 as the terminal shows it
   std::string keys;  // the bytes typed once it shows
