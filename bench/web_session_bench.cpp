@@ -70,7 +70,11 @@ struct Run {
 bool OneRun(Run& run) {
   std::string pattern = (std::filesystem::temp_directory_path() / "qorvweb-bench-XXXXXX").string();
   const std::string folder = mkdtemp(pattern.data());
-  web::testing::ServerProcess server(QORVWEB_BINARY, folder, {"--sessions", std::to_string(kSessions)});
+  // Every visitor comes from 127.0.0.1: the limits per address are lifted to the whole.
+  const std::string all = std::to_string(2 * kSessions);
+  web::testing::ServerProcess server(QORVWEB_BINARY, folder,
+                                     {"--sessions", std::to_string(kSessions), "--address-requests", all,
+                                      "--address-sessions", all, "--address-records", all});
   if (!server.Started()) return false;
   const long idleKiB = RssKiB(server.pid());
   const Times before = TimesOf(server.pid());

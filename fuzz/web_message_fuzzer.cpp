@@ -72,7 +72,7 @@ void Request(std::string_view bytes, web::Places places) {
   const web::RequestFacts facts{
       View(request.method_string()), View(request.target()), beast::websocket::is_upgrade(request),
       View(request[beast::http::field::host]), View(request[beast::http::field::origin])};
-  const web::Decision decision = web::Decide(facts, places, "");
+  const web::Decision decision = web::Decide(facts, places, web::HostRule{});
   // A file answer is one of the page's own; a session only from the page's origin, with room.
   if (decision.answer == web::Answer::File && decision.file == nullptr) __builtin_trap();
   if (decision.answer == web::Answer::Session && (places == web::Places::AllTaken || !facts.upgrade ||

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace web {
 namespace {
@@ -20,7 +21,29 @@ const PageFile* FileAt(std::string_view path) {
   return file == kPageFiles.end() ? nullptr : &*file;
 }
 
+// "https://forms.example/" -> "forms.example"
+std::string_view AuthorityOf(std::string_view origin) {
+  const std::size_t scheme = origin.find("://");
+  std::string_view authority = scheme == std::string_view::npos ? origin : origin.substr(scheme + 3);
+  return authority.substr(0, authority.find('/'));
+}
+
 }  // namespace
+
+bool HostAllowed(std::string_view host, const HostRule& rule) {
+  if (!rule.allowedOrigin.empty()) return SameIgnoringCase(host, AuthorityOf(rule.allowedOrigin));
+  if (!rule.loopback) return true;
+  const std::string port = ":" + std::to_string(rule.port);
+  for (const std::string_view name : {"localhost", "127.0.0.1", "[::1]"}) {
+    if (host.size() == name.size() + port.size() && SameIgnoringCase(host.substr(0, name.size()), name) &&
+        host.substr(name.size()) == port) {
+      return true;
+    }
+    // A browser leaves out the port of http:// when it is 80.
+    if (rule.port == 80 && SameIgnoringCase(host, name)) return true;
+  }
+  return false;
+}
 
 bool OriginAllowed(std::string_view origin, std::string_view host, std::string_view allowedOrigin) {
   if (origin.empty()) {
@@ -42,17 +65,24 @@ bool OriginAllowed(std::string_view origin, std::string_view host, std::string_v
   return false;
 }
 
-Decision Decide(const RequestFacts& request, Places places, std::string_view allowedOrigin) {
+Decision Decide(const RequestFacts& request, Places places, const HostRule& rule) {
   const bool full = places == Places::AllTaken;
   if (request.method != "GET" && request.method != "HEAD") {
     return {Answer::WrongMethod};
   }
+  if (!HostAllowed(request.host, rule)) {
+    return {Answer::WrongHost};
+  }
   const std::string_view path = PathOf(request.target);
   if (path == kSessionTarget && request.upgrade) {
-    if (!OriginAllowed(request.origin, request.host, allowedOrigin)) {
+    if (!OriginAllowed(request.origin, request.host, rule.allowedOrigin)) {
       return {Answer::Forbidden};
     }
-    return {full ? Answer::Busy : Answer::Session};
+    if (full) return {Answer::Busy};
+    return {places == Places::AddressFull ? Answer::TooMany : Answer::Session};
+  }
+  if (path == kIconTarget && !request.upgrade) {
+    return {Answer::NoContent};
   }
   const PageFile* file = FileAt(path);
   if (file == nullptr || request.upgrade) {

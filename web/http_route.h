@@ -1,9 +1,12 @@
 // What the server answers to a request: one of the page's few files, the WebSocket of a new
 // session, or a refusal. Only the fixed table below names files, so no request ever becomes a
 // path; the WebSocket is opened only from the page's own origin and while a place is free.
+// A request for another host name is refused: on the loopback that is a page elsewhere whose
+// name was made to point here (DNS rebinding), which must not drive the form.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace web {
@@ -15,6 +18,8 @@ struct PageFile {
 };
 
 inline constexpr std::string_view kSessionTarget = "/session";
+// Browsers ask for it unbidden; the page has none.
+inline constexpr std::string_view kIconTarget = "/favicon.ico";
 
 inline constexpr std::array<PageFile, 6> kPageFiles = {{
     {"/", "index.html", "text/html; charset=utf-8"},
@@ -33,19 +38,31 @@ struct RequestFacts {
   std::string_view origin;  // empty when the request has none
 };
 
-enum class Answer { File, Session, Busy, Forbidden, NotFound, WrongMethod };
+enum class Answer { File, Session, Busy, TooMany, Forbidden, WrongHost, NotFound, NoContent, WrongMethod };
 
-enum class Places { Free, AllTaken };
+// AddressFull: the visitor's address holds all the sessions (or kept all the records) it may.
+enum class Places { Free, AllTaken, AddressFull };
+
+// Which Host (and so which Origin) a request may name.
+struct HostRule {
+  std::string_view allowedOrigin;  // the one origin allowed; empty: the page's own, from Host
+  bool loopback = false;           // listening on a loopback address
+  std::uint16_t port = 0;          // the port listened on
+};
 
 struct Decision {
   Answer answer = Answer::NotFound;
   const PageFile* file = nullptr;  // for file
 };
 
-// `places`: whether a session can start now. `allowedOrigin`: the one origin allowed; empty
-// means the page's own, http:// or https:// with the request's Host.
-Decision Decide(const RequestFacts& request, Places places, std::string_view allowedOrigin);
+// `places`: whether a session can start now.
+Decision Decide(const RequestFacts& request, Places places, const HostRule& rule);
 
+// With an allowed origin, Host must be its host; else on the loopback only localhost,
+// 127.0.0.1 and [::1] with the port; else any.
+bool HostAllowed(std::string_view host, const HostRule& rule);
+
+// The allowed origin, or else http:// or https:// with the request's Host.
 bool OriginAllowed(std::string_view origin, std::string_view host, std::string_view allowedOrigin);
 
 }  // namespace web

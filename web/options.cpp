@@ -27,6 +27,12 @@ constexpr const char* kDescription =
     "  --message-limit BYTES   the largest message from a browser (default 4096)\n"
     "  --record-limit BYTES    the largest record kept (default 65536)\n"
     "  --cpu-limit SECONDS     processor time of each session's program (default 120)\n"
+    "  --header-time SECONDS   for a request's header to come in (default 5)\n"
+    "  --address-requests N    requests open at once from one address (default 16)\n"
+    "  --address-sessions N    sessions at once from one address (default 4)\n"
+    "  --address-records N     records kept from one address in an hour (default 10)\n"
+    "  --behind-proxy          a proxy on this machine names each visitor in\n"
+    "                          X-Forwarded-For\n"
     "  --help                  show this help and exit\n"
     "  --version               show the version and exit\n";
 
@@ -76,6 +82,10 @@ const std::map<std::string, Setter>& Setters() {
       {"--message-limit", NumberSetter<std::size_t>(&Options::messageBytes, 16, 1 << 24)},
       {"--record-limit", NumberSetter<std::size_t>(&Options::recordBytes, 1024, 1 << 30)},
       {"--cpu-limit", NumberSetter(&Options::cpuSeconds, 1, 24 * 3600)},
+      {"--header-time", NumberSetter(&Options::headerSeconds, 1, 600)},
+      {"--address-requests", NumberSetter(&Options::connectionsPerAddress, 1, 100'000)},
+      {"--address-sessions", NumberSetter(&Options::sessionsPerAddress, 1, 10'000)},
+      {"--address-records", NumberSetter(&Options::recordsPerAddressHour, 1, 100'000)},
   };
   return setters;
 }
@@ -116,6 +126,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     }
     if (name == "--version") {
       return {std::nullopt, 0, "qorvweb (QOrV kit) " QORV_VERSION "\n"};
+    }
+    if (name == "--behind-proxy") {
+      options.behindProxy = true;
+      continue;
     }
     const auto setter = Setters().find(name);
     if (setter == Setters().end()) {

@@ -26,6 +26,13 @@ struct Options {
   std::size_t messageBytes = 4096;
   std::size_t recordBytes = 64 * 1024;
   int cpuSeconds = 120;
+  int headerSeconds = 5;           // for a request's header to come in whole
+  int connectionsPerAddress = 16;  // requests open at once from one address
+  int sessionsPerAddress = 4;
+  int recordsPerAddressHour = 10;  // records kept from one address in the last hour
+  // A proxy on this machine passes every visitor on: its requests are not counted against
+  // one address, and the visitor's is the last of X-Forwarded-For.
+  bool behindProxy = false;
 };
 
 struct ParsedOptions {

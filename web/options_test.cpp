@@ -13,17 +13,50 @@ TEST(Options, DefaultsAreForAPublicServiceOnTheLoopback) {
   EXPECT_EQ(parsed.options->sessions, 32);
   EXPECT_EQ(parsed.options->idleSeconds, 900);
   EXPECT_EQ(parsed.options->sessionSeconds, 3600);
+  EXPECT_EQ(std::tie(parsed.options->headerSeconds, parsed.options->connectionsPerAddress,
+                     parsed.options->sessionsPerAddress, parsed.options->recordsPerAddressHour),
+            std::make_tuple(5, 16, 4, 10));
+  EXPECT_FALSE(parsed.options->behindProxy);
 }
 
 TEST(Options, EveryValueIsRead) {
-  const ParsedOptions parsed =
-      ParseOptions({"--kit",          "k",       "--records",       "r",
-                    "--listen",       "[::1]:0", "--sessions",      "3",
-                    "--idle",         "5",       "--session-time",  "6",
-                    "--input-rate",   "100",     "--message-limit", "200",
-                    "--record-limit", "2048",    "--cpu-limit",     "7",
-                    "--app",          "/a",      "--work",          "/w",
-                    "--page",         "/p",      "--origin",        "https://forms.example"});
+  const ParsedOptions parsed = ParseOptions({"--kit",
+                                             "k",
+                                             "--records",
+                                             "r",
+                                             "--listen",
+                                             "[::1]:0",
+                                             "--sessions",
+                                             "3",
+                                             "--idle",
+                                             "5",
+                                             "--session-time",
+                                             "6",
+                                             "--input-rate",
+                                             "100",
+                                             "--message-limit",
+                                             "200",
+                                             "--record-limit",
+                                             "2048",
+                                             "--cpu-limit",
+                                             "7",
+                                             "--app",
+                                             "/a",
+                                             "--work",
+                                             "/w",
+                                             "--page",
+                                             "/p",
+                                             "--origin",
+                                             "https://forms.example",
+                                             "--header-time",
+                                             "8",
+                                             "--address-requests",
+                                             "9",
+                                             "--address-sessions",
+                                             "2",
+                                             "--address-records",
+                                             "3",
+                                             "--behind-proxy"});
   ASSERT_TRUE(parsed.options) << parsed.message;
   const Options& o = *parsed.options;
   EXPECT_EQ(o.listenAddress, "::1");
@@ -33,6 +66,9 @@ TEST(Options, EveryValueIsRead) {
             std::make_tuple(std::size_t{100}, std::size_t{200}, std::size_t{2048}));
   EXPECT_EQ(std::tie(o.appPath, o.workFolder, o.pageFolder, o.origin),
             std::make_tuple("/a", "/w", "/p", "https://forms.example"));
+  EXPECT_EQ(std::tie(o.headerSeconds, o.connectionsPerAddress, o.sessionsPerAddress, o.recordsPerAddressHour),
+            std::make_tuple(8, 9, 2, 3));
+  EXPECT_TRUE(o.behindProxy);
 }
 
 TEST(Options, MisuseIsStatusTwo) {
@@ -44,6 +80,8 @@ TEST(Options, MisuseIsStatusTwo) {
       {"--kit", "k", "--records", "r", "--sessions", "0"},
       {"--kit", "k", "--records", "r", "--sessions", "3x"},
       {"--kit", "k", "--records", "r", "--idle", "-1"},
+      {"--kit", "k", "--records", "r", "--address-sessions", "0"},
+      {"--kit", "k", "--records", "r", "--header-time", "601"},
       {"--kit", "k", "--records", "r", "--listen", "8080"},
       {"--kit", "k", "--records", "r", "--listen", "127.0.0.1:65536"},
       {"--kit", "k", "--records", "r", "--listen", "[::1:80"},

@@ -1,10 +1,15 @@
 // qorvweb end to end: the real server on a free port, the real qorvapp behind it, and visitors
 // without a browser (a WebSocket client reading the screen with libvterm) or raw bytes.
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -40,8 +45,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSessions = 32;
 
-std::string Upgrade(std::uint16_t port, const std::string& origin) {
-  return "GET /session HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+std::string Upgrade(std::uint16_t port, const std::string& origin, const std::string& host = "127.0.0.1") {
+  return "GET /session HTTP/1.1\r\nHost: " + host + ":" + std::to_string(port) +
          "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
          "Sec-WebSocket-Version: 13\r\n" +
          (origin.empty() ? "" : "Origin: " + origin + "\r\n") + "\r\n";
@@ -139,6 +144,7 @@ TEST_F(QorvWebEndToEnd, ServesThePageAndNothingElse) {
       {Get(port, "/session"), "HTTP/1.1 404", ""},
       {Get(port, "/", "POST"), "HTTP/1.1 405", ""},
       {Get(port, "/", "HEAD"), "HTTP/1.1 200", "Content-Length: "},
+      {Get(port, "/favicon.ico"), "HTTP/1.1 204", "Cache-Control"},
   };
   for (const Case& c : cases) {
     const std::string response = Exchange(port, c.request).response;
@@ -149,7 +155,9 @@ TEST_F(QorvWebEndToEnd, ServesThePageAndNothingElse) {
 
 // 32 visitors at once, each working a whole form; while all 32 are in, the 33rd is turned away.
 TEST_F(QorvWebEndToEnd, ThirtyTwoFormsAtOnceAndTheNextIsRefused) {
-  StartServer({"--sessions", std::to_string(kSessions)});
+  const std::string many = std::to_string(2 * kSessions);
+  StartServer(
+      {"--sessions", std::to_string(kSessions), "--address-requests", many, "--address-sessions", many});
   const std::vector<WorkedExample> examples = application::testing::WorkedExamples();
   int held = 0;
   std::vector<std::shared_ptr<Visitor>> visitors;
@@ -425,7 +433,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Wrong origins, broken frames, oversized and unknown messages, a flood and plain garbage each
 // end their own session or are dropped, while a visitor held in the middle of a form finishes.
 TEST_F(QorvWebEndToEnd, BadInputEndsOnlyItsOwnSession) {
-  StartServer({"--message-limit", "1024", "--input-rate", "1024"});
+  // One address opens all these sessions, each ending as the next starts.
+  StartServer({"--message-limit", "1024", "--input-rate", "1024", "--address-sessions", "32"});
   const WorkedExample example = application::testing::WorkedExamples()[1];
   int held = 0;
   auto steady = NewVisitor(testing::FormCues(example));
@@ -548,6 +557,178 @@ INSTANTIATE_TEST_SUITE_P(Signals, QorvWebStopSignals, ::testing::Values(SIGTERM,
                          [](const ::testing::TestParamInfo<int>& signal) {
                            return sigabbrev_np(signal.param);
                          });
+
+// How many of `fds` the server has closed, once at least `count` are or after `timeout`.
+std::size_t WaitClosed(const std::vector<int>& fds, std::size_t count, milliseconds timeout) {
+  std::vector<pollfd> polls;
+  for (const int fd : fds) polls.push_back({fd, POLLIN, 0});
+  const Clock::time_point end = Clock::now() + timeout;
+  for (;;) {
+    std::size_t closed = 0;
+    poll(polls.data(), polls.size(), 0);
+    for (const pollfd& ready : polls) {
+      char byte = 0;
+      if ((ready.revents & (POLLIN | POLLHUP)) != 0 &&
+          recv(ready.fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK) <= 0) {
+        ++closed;
+      }
+    }
+    if (closed >= count || Clock::now() >= end) return closed;
+    poll(nullptr, 0, 20);  // the next look
+  }
+}
+
+// The response's head to `request` sent from `source`; the connection is closed after.
+std::string HeadFrom(const char* source, std::uint16_t port, const std::string& request) {
+  const int fd = testing::ConnectFrom(source, port);
+  if (fd < 0) return "cannot connect from " + std::string(source);
+  std::string head;
+  char buffer[512];
+  send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  for (pollfd ready{fd, POLLIN, 0}; head.find("\r\n\r\n") == std::string::npos &&
+                                    poll(&ready, 1, static_cast<int>(kPatience.count())) == 1;) {
+    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    head.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return head;
+}
+
+// One address holding 160 requests with no end to their header: all but its share are closed at
+// once, and another visitor gets the page and works a whole form meanwhile.
+TEST_F(QorvWebEndToEnd, OneAddressHoldingHalfOpenRequestsLeavesTheOthersServed) {
+  StartServer({"--header-time", "600"});
+  const std::uint16_t port = server_->port();
+  std::vector<int> flood;
+  for (int i = 0; i < 160; ++i) {
+    const int fd = testing::ConnectFrom("127.0.0.2", port);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    send(fd, "GET / HTTP/1.1\r\n", 16, MSG_NOSIGNAL);
+    flood.push_back(fd);
+  }
+  // Taken in turn: the first 16 stay open, the others are closed unread.
+  EXPECT_EQ(WaitClosed(flood, 160 - 16, kPatience), 160u - 16);
+  const std::string page = Exchange(port, Get(port, "/")).response;
+  EXPECT_EQ(page.substr(0, 12), "HTTP/1.1 200") << page;
+  auto visitor = NewVisitor(testing::FormCues(application::testing::WorkedExamples()[0]));
+  ASSERT_TRUE(RunUntil([&] { return visitor->closed(); })) << visitor->error() << server_->log();
+  EXPECT_TRUE(visitor->reason().starts_with("Received as ")) << visitor->reason();
+  for (const int fd : flood) close(fd);
+}
+
+// A request whose header does not come in whole is closed at the header's deadline, well
+// before the time a page's file may take to be sent.
+TEST_F(QorvWebEndToEnd, ARequestWithoutItsWholeHeaderIsClosedAtTheDeadline) {
+  StartServer({"--header-time", "1"});
+  const Clock::time_point start = Clock::now();
+  EXPECT_TRUE(Exchange(server_->port(), "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n", {}, milliseconds(5000))
+                  .closedByServer);
+  EXPECT_GE(Clock::now() - start, milliseconds(900));
+}
+
+// An address may hold so many sessions at once and keep so many records an hour; another
+// address is not held back by it.
+TEST_F(QorvWebEndToEnd, SessionsAndRecordsPerAddressAreBounded) {
+  StartServer({"--address-sessions", "2", "--address-records", "1"});
+  const std::uint16_t port = server_->port();
+  int held = 0;
+  std::vector<std::shared_ptr<Visitor>> visitors;
+  for (int i = 0; i < 2; ++i) {
+    visitors.push_back(NewVisitor(testing::FormCues(application::testing::WorkedExamples()[i])));
+    visitors.back()->atCue = HoldAt(CueKind::Start, held);
+  }
+  ASSERT_TRUE(RunUntil([&] { return held == 2; })) << server_->log();
+  const std::string refused = Exchange(port, Upgrade(port, server_->origin())).response;
+  EXPECT_EQ(refused.substr(0, 12), "HTTP/1.1 429") << refused;
+  EXPECT_NE(refused.find("Retry-After: 180"), std::string::npos) << refused;
+  EXPECT_EQ(HeadFrom("127.0.0.3", port, Upgrade(port, server_->origin())).substr(0, 12), "HTTP/1.1 101");
+
+  visitors[0]->Resume();
+  visitors[1]->Cut();
+  ASSERT_TRUE(RunUntil([&] { return visitors[0]->closed(); })) << visitors[0]->error() << server_->log();
+  ASSERT_TRUE(server_->WaitForLine("session 1 end: finished")) << server_->log();
+  ASSERT_TRUE(server_->WaitForLine("session 2 end")) << server_->log();
+  // Both places are free again, but the address has kept its one record of the hour.
+  const std::string again = Exchange(port, Upgrade(port, server_->origin())).response;
+  EXPECT_EQ(again.substr(0, 12), "HTTP/1.1 429") << again << server_->log();
+  EXPECT_EQ(Exchange(port, Get(port, "/")).response.substr(0, 12), "HTTP/1.1 200");
+  EXPECT_EQ(FilesIn(server_->records()).size(), 1u);
+}
+
+// Behind the proxy every request comes from the loopback: each visitor counts by the address
+// the proxy put last in X-Forwarded-For, whatever the visitor wrote before it.
+TEST_F(QorvWebEndToEnd, BehindTheProxyEachVisitorCountsByTheAddressItNames) {
+  StartServer({"--behind-proxy", "--address-sessions", "1", "--address-requests", "1"});
+  const std::uint16_t port = server_->port();
+  const auto from = [&](const std::string& forwarded) {
+    const std::string upgrade = Upgrade(port, server_->origin());
+    return upgrade.substr(0, upgrade.size() - 2) + "X-Forwarded-For: " + forwarded + "\r\n\r\n";
+  };
+  const int first = testing::ConnectFrom("127.0.0.1", port);
+  ASSERT_GE(first, 0);
+  const std::string held = from("203.0.113.5");
+  send(first, held.data(), held.size(), MSG_NOSIGNAL);
+  ASSERT_TRUE(server_->WaitForLine("session 1 start: from 203.0.113.5,")) << server_->log();
+  for (const auto& [forwarded, status] :
+       std::vector<std::pair<std::string, std::string>>{{"203.0.113.5", "HTTP/1.1 429"},
+                                                        {"203.0.113.6, 203.0.113.5", "HTTP/1.1 429"},
+                                                        {"203.0.113.5,203.0.113.6", "HTTP/1.1 101"}}) {
+    EXPECT_EQ(HeadFrom("127.0.0.1", port, from(forwarded)).substr(0, 12), status)
+        << forwarded << server_->log();
+  }
+  close(first);
+}
+
+// A page elsewhere whose name was pointed at 127.0.0.1 sends its own name as Host and Origin:
+// on the loopback only the machine's own names are served.
+TEST_F(QorvWebEndToEnd, OnTheLoopbackAnotherHostNameIsRefused) {
+  StartServer();
+  const std::uint16_t port = server_->port();
+  const std::string evil = "http://evil.example:" + std::to_string(port);
+  const std::string session = Exchange(port, Upgrade(port, evil, "evil.example")).response;
+  EXPECT_EQ(session.substr(0, 12), "HTTP/1.1 421") << session;
+  const std::string page =
+      Exchange(port, "GET / HTTP/1.1\r\nHost: evil.example:" + std::to_string(port) + "\r\n\r\n").response;
+  EXPECT_EQ(page.substr(0, 12), "HTTP/1.1 421") << page;
+  const std::string own = "http://localhost:" + std::to_string(port);
+  EXPECT_EQ(Exchange(port, Upgrade(port, own, "localhost")).response.substr(0, 12), "HTTP/1.1 101");
+  EXPECT_FALSE(server_->WaitForLine("session 2 start", 0, milliseconds(0)));
+}
+
+// Processor time of process `pid` so far, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::istringstream fields(application::testing::ReadFile("/proc/" + std::to_string(pid) + "/stat"));
+  std::string field;
+  long ticks = 0;
+  for (int i = 1; i <= 15 && fields >> field; ++i) {
+    if (i >= 14) ticks += std::stol(field);
+  }
+  return ticks;
+}
+
+// Out of open files, the server waits for one to be free instead of trying again and again,
+// and serves again once the crowd has gone.
+TEST_F(QorvWebEndToEnd, OutOfOpenFilesItPausesAndServesAgainAfter) {
+  StartServer({"--address-requests", "1000", "--header-time", "600"});
+  const rlimit few{64, 64};
+  ASSERT_EQ(prlimit(server_->pid(), RLIMIT_NOFILE, &few, nullptr), 0) << std::strerror(errno);
+  const std::uint16_t port = server_->port();
+  std::vector<int> crowd;
+  for (int i = 0; i < 300; ++i) {
+    const int fd = testing::ConnectFrom("127.0.0.2", port);
+    if (fd >= 0) crowd.push_back(fd);
+  }
+  ASSERT_TRUE(server_->WaitForLine("cannot accept (Too many open files)")) << server_->log();
+  // A second of it: trying again at once would take a whole processor.
+  const long before = CpuTicks(server_->pid());
+  const Clock::time_point start = Clock::now();
+  while (Clock::now() - start < milliseconds(1000)) poll(nullptr, 0, 100);
+  EXPECT_LT(CpuTicks(server_->pid()) - before, sysconf(_SC_CLK_TCK) / 5);
+  for (const int fd : crowd) close(fd);
+  EXPECT_EQ(Exchange(port, Get(port, "/")).response.substr(0, 12), "HTTP/1.1 200") << server_->log();
+  EXPECT_TRUE(server_->WaitForLine("accepting again")) << server_->log();
+}
 
 }  // namespace
 }  // namespace web

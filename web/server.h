@@ -3,18 +3,23 @@
 // session and then the server.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/message.hpp>
 
+#include "web/address_limits.h"
+#include "web/http_route.h"
 #include "web/options.h"
 #include "web/record_store.h"
 #include "web/session_folder.h"
@@ -36,6 +41,8 @@ struct ServerContext {
 
 class Server {
  public:
+  using Clock = std::chrono::steady_clock;
+
   Server(boost::asio::io_context& io, ServerContext context);
   ~Server();
   Server(const Server&) = delete;
@@ -46,20 +53,37 @@ class Server {
   std::uint16_t port() const;
 
   const ServerContext& context() const { return context_; }
+  const HostRule& hostRule() const { return hostRule_; }
   bool Full() const;
-  void ConnectionEnded(int id);
-  // Starts a session on an upgraded request's socket; the caller checked Full() first.
-  void StartSession(boost::beast::tcp_stream stream, std::string peer,
+  // Whether a session from `peer` may start now.
+  Places PlacesFor(const boost::asio::ip::address& peer);
+  void ConnectionEnded(int id, const boost::asio::ip::address& peer, bool counted);
+  // Who the visitor is: the peer, or behind the proxy the address it names.
+  boost::asio::ip::tcp::endpoint VisitorOf(const boost::asio::ip::tcp::endpoint& peer,
+                                           std::string_view forwardedFor) const;
+  // Starts a session on an upgraded request's socket; the caller checked PlacesFor() first.
+  void StartSession(boost::beast::tcp_stream stream, const boost::asio::ip::tcp::endpoint& peer,
                     boost::beast::http::request<boost::beast::http::empty_body> request);
-  void SessionEnded(int id);
+  void RecordKept(const boost::asio::ip::address& peer);
+  void SessionEnded(int id, const boost::asio::ip::address& peer);
 
  private:
   void Accept();
+  void Admit(boost::asio::ip::tcp::socket socket);
+  void PauseAccepting(const boost::beast::error_code& error);
+  bool FromProxy(const boost::asio::ip::address& peer) const;
+  bool HoldReserve();
+  void LetGoReserve();
   void Stop();
 
   ServerContext context_;
   boost::asio::ip::tcp::acceptor acceptor_;
   boost::asio::signal_set signals_;
+  boost::asio::steady_timer acceptPause_;
+  bool outOfFiles_ = false;  // accepting is paused: said once in the log
+  std::array<int, 2> reserve_ = {-1, -1};
+  HostRule hostRule_;
+  AddressLimits limits_;
   std::map<int, std::weak_ptr<Session>> sessions_;
   // Connections not yet sessions, capped so a crowd of them cannot use up the open files.
   std::map<int, std::weak_ptr<Connection>> connections_;

@@ -115,10 +115,11 @@ std::string DescribeStatus(int status) {
 }  // namespace
 
 Session::Session(Server& server, int id, beast::tcp_stream stream, std::string peer,
-                 beast::http::request<beast::http::empty_body> request)
+                 asio::ip::address address, beast::http::request<beast::http::empty_body> request)
     : server_(server),
       id_(id),
       peer_(std::move(peer)),
+      address_(std::move(address)),
       browser_(std::move(stream)),
       request_(std::move(request)),
       terminal_(browser_.get_executor()),
@@ -347,6 +348,7 @@ void Session::KeepRecord(const ProgramReport& report) {
   recordStuck_ = collected.failed;
   if (collected.name.empty()) return;
   record_ = collected.name;
+  server_.RecordKept(address_);
   outcome_ += "; record " + record_;
   SendBrowser(true, RecordNotice(record_, collected.bytes));
 }
@@ -466,7 +468,7 @@ void Session::MaybeFinish() {
   const std::string dropped = dropped_ == 0 ? "" : "; " + std::to_string(dropped_) + " messages dropped";
   std::fprintf(stderr, "qorvweb: session %d end: %s after %ld s%s%s\n", id_,
                FarewellOf(ending_, record_).logWords, seconds, outcome_.c_str(), dropped.c_str());
-  server_.SessionEnded(id_);
+  server_.SessionEnded(id_, address_);
 }
 
 }  // namespace web

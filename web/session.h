@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include <boost/asio/ip/address.hpp>
 #include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -61,6 +62,7 @@ enum class BrowserPhase {
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(Server& server, int id, boost::beast::tcp_stream stream, std::string peer,
+          boost::asio::ip::address address,
           boost::beast::http::request<boost::beast::http::empty_body> request);
   void Start();
   void End(Ending why);
@@ -90,11 +92,14 @@ class Session : public std::enable_shared_from_this<Session> {
   void CutBrowser();
   void MaybeFinish();
   bool Reaped() const { return programPhase_ == ProgramPhase::Reaped || programPhase_ == ProgramPhase::Gone; }
-  bool OutputEnded() const { return programPhase_ == ProgramPhase::Silent || programPhase_ == ProgramPhase::Gone; }
+  bool OutputEnded() const {
+    return programPhase_ == ProgramPhase::Silent || programPhase_ == ProgramPhase::Gone;
+  }
 
   Server& server_;
   int id_;
   std::string peer_;
+  boost::asio::ip::address address_;
   boost::beast::websocket::stream<boost::beast::tcp_stream> browser_;
   boost::beast::http::request<boost::beast::http::empty_body> request_;
   boost::asio::posix::stream_descriptor terminal_;

@@ -65,6 +65,10 @@ bool WaitGone(pid_t pid, milliseconds timeout);
 // Files in `folder` (names only), sorted.
 std::vector<std::string> FilesIn(const std::string& folder);
 
+// A connection to the server's port on 127.0.0.1 from `source`, any address of 127.0.0.0/8 (all
+// of them this machine's, each a visitor of its own); -1 when it cannot be made.
+int ConnectFrom(const char* source, std::uint16_t port);
+
 struct Exchanged {
   std::string response;
   bool closedByServer = false;  // else `timeout` passed first
