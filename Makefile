@@ -68,7 +68,7 @@ package-test:
 	@scripts/install-deps.sh package
 	scripts/test-package.sh
 
-# Records from the run folders are moved to saved-records/ first, never removed.
+# Records from the run folders and the web door's are moved to saved-records/ first, never removed.
 clean:
 	@scripts/save-records.sh build saved-records
 	rm -rf build

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Moves the records (qorv.*) out of the folders `make run` and `make view` use, into a folder
-# of their own named after the time, so that `make clean` can remove the build tree; says
+# Moves the records (qorv.*) out of the folders `make run` and `make view` use, and those
+# `make web` collected (build/web/records, and a record left in a session folder it could not
+# be moved from), into a folder of their own named after the time, so that `make clean` can remove the build tree; says
 # where each one went. Stops with an error, moving nothing further, if a move fails.
 #   scripts/save-records.sh BUILD_FOLDER SAVE_FOLDER
 set -euo pipefail
@@ -10,7 +11,7 @@ if [ $# -ne 2 ]; then
 fi
 build=$1
 save=$2/$(date +%Y%m%d-%H%M%S)
-for record in "$build"/run/qorv.* "$build"/view/qorv.*; do
+for record in "$build"/run/qorv.* "$build"/view/qorv.* "$build"/web/records/* "$build"/web/sessions/*/qorv.*; do
   [ -e "$record" ] || [ -L "$record" ] || continue
   target=$save/${record#"$build"/}
   mkdir -p "$(dirname "$target")"

@@ -26,11 +26,18 @@ cmp -s "$root/kit/qorvstrt.ans" "$run/qorvstrt.ans" || fail "a changed kit file 
 [ "$(cat "$work/outside")" = "outside the kit" ] || fail "the refresh wrote through a link"
 
 mkdir -p "$work/build/view" && echo mus > "$work/build/view/qorv.mus"
+mkdir -p "$work/build/web/records" "$work/build/web/sessions/session-x1"
+web=20261224T095004Z-artist-0123456789abcdef.art
+echo web > "$work/build/web/records/$web"
+echo stuck > "$work/build/web/sessions/session-x1/qorv.pgm"
 said=$("$root/scripts/save-records.sh" "$work/build" "$work/saved")
 moved=("$work"/saved/*/run/qorv.art)
 [ -f "${moved[0]}" ] && cmp -s "${moved[0]}" "$work/sent.art" || fail "the record was not moved: $said"
 [ -f "$work"/saved/*/view/qorv.mus ] || fail "the viewer folder's record was not moved"
+[ -f "$work"/saved/*/web/records/$web ] || fail "a record the web door collected was not moved"
+[ -f "$work"/saved/*/web/sessions/session-x1/qorv.pgm ] || fail "a record left in a session folder was not moved"
 [[ $said == *"${moved[0]}"* ]] || fail "where the record went is not said: $said"
 ! compgen -G "$run/qorv.*" >/dev/null || fail "a record is left in the build tree"
+[ -z "$(ls -A "$work/build/web/records")" ] || fail "a web record is left in the build tree"
 [ -z "$("$root/scripts/save-records.sh" "$work/build" "$work/saved")" ] || fail "nothing to save says something"
 echo "kit folder scripts: records kept"
