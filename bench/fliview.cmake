@@ -20,3 +20,17 @@ target_compile_definitions(window_latency_bench PRIVATE FLIVIEW_BINARY="$<TARGET
                                                         QORV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 add_dependencies(window_latency_bench fliview)
 qorv_options(window_latency_bench)
+
+# Start to the window and its first frame, and peak memory, beside a minimal SDL program; and
+# `fliview FILE...`'s key to the next file.
+find_package(SDL2 REQUIRED)
+add_executable(sdl_window_reference sdl_window_reference.cpp)
+target_link_libraries(sdl_window_reference PRIVATE SDL2::SDL2)
+add_executable(window_start_bench window_start_bench.cpp)
+target_link_libraries(window_start_bench PRIVATE process_meter support_window fliwriter X11::X11 X11::Xtst
+                                                 X11::Xdamage)
+target_compile_definitions(window_start_bench PRIVATE FLIVIEW_BINARY="$<TARGET_FILE:fliview>"
+                                                      SDL_WINDOW_REFERENCE="$<TARGET_FILE:sdl_window_reference>")
+add_dependencies(window_start_bench fliview sdl_window_reference)
+qorv_options(window_start_bench)
+qorv_options(sdl_window_reference)
