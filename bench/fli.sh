@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # flidump's looping decode against the bar of a minimal decoder (fli_reference), ffmpeg and
-# Pillow: per file a paired run against the reference and one against the other two, each over
-# the same passes so the programs see the same machine state. Against the reference the runs
-# alternate, one of each program a round, turn about which goes first: on a machine whose speed
-# drifts, ten runs of one program and then ten of the other would compare different machines. Then the peak memory of
-# each program (GNU time), fliview's under a virtual X server and in a terminal with 256 colours.
+# Pillow: per file a paired run against the reference (and, on the files of full-screen copies,
+# against a bare memcpy of each frame) and one against the other two, each over the same passes
+# so the programs see the same machine state. Against the reference the runs alternate, one of
+# each program a round, each round starting with the next: on a machine whose speed drifts,
+# ten runs of one program and then ten of the other would compare different machines. Then the
+# peak memory of each program (GNU time), fliview's under a virtual X server and in a terminal
+# with 256 colours.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/bench/bin
@@ -23,7 +25,7 @@ else
   echo "fli.sh: no sample corpus at ../shared/corpus; a.fli skipped"
 fi
 files+=(kit/play.dat:200:2000 kit/bars.fli:600:6000 kit/plasma.fli:2000:100000 "$out/brun.fli:100:1000"
-  "$out/copy.fli:300:3000")
+  "$out/copy.fli:300:3000" "$out/brun_large.fli:50:500" "$out/copy_large.fli:150:1500")
 
 for entry in "${files[@]}"; do
   IFS=: read -r file short long <<<"$entry"
@@ -34,12 +36,21 @@ for entry in "${files[@]}"; do
     exit 1
   fi
   json="$out/$(basename "$file")"
-  commands=(-n flidump "$bin/flidump --loops $long $file" -n reference "$bin/fli_reference --loops $long $file")
-  hyperfine -N --warmup 2 --runs 1 --style none "${commands[@]}" >/dev/null
+  # NAME COMMAND pairs; a file of full-screen copies is also run against a bare memcpy per frame.
+  commands=(flidump "$bin/flidump --loops $long $file" reference "$bin/fli_reference --loops $long $file")
+  [[ $(basename "$file") == copy* ]] && commands+=(memcpy "$bin/fli_reference --memcpy $long $file")
+  programs=$((${#commands[@]} / 2))
+  warmup=()
+  for ((i = 0; i < programs; i++)); do warmup+=(-n "${commands[2 * i]}" "${commands[2 * i + 1]}"); done
+  hyperfine -N --warmup 2 --runs 1 --style none "${warmup[@]}" >/dev/null
   rounds=()
   for round in $(seq 10); do
-    order=("${commands[@]}")
-    ((round % 2 == 0)) && order=("${commands[@]:3:3}" "${commands[@]:0:3}")
+    # Each round starts with the next program in turn.
+    order=()
+    for ((i = 0; i < programs; i++)); do
+      p=$(((i + round) % programs))
+      order+=(-n "${commands[2 * p]}" "${commands[2 * p + 1]}")
+    done
     hyperfine -N --runs 1 --style none --export-json "$json.reference.$round.json" "${order[@]}" >/dev/null
     rounds+=("$json.reference.$round.json")
   done
@@ -79,8 +90,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 (export DISPLAY=":$(cat "$out/display")" && play)
-# GNU time reports the largest process of the tree: here the renderer probe, the child fliview
-# starts to ask which OpenGL driver the window would use; fliview's own peak is in fliview_cpu_bench.
-printf "  %-28s %6d KB (the renderer probe's)\n" "fliview, window (Xvfb)" "$(tail -1 "$out/peak")"
+# GNU time reports the largest process of the tree; on a server without direct rendering
+# fliview starts no renderer probe, so that is fliview.
+printf "  %-28s %6d KB\n" "fliview, window (Xvfb)" "$(tail -1 "$out/peak")"
 (unset DISPLAY WAYLAND_DISPLAY && export TERM=xterm-256color && play)
 printf "  %-28s %6d KB\n" "fliview, terminal picture" "$(tail -1 "$out/peak")"

@@ -4,6 +4,9 @@
 // Run as flidump runs:
 //   fli_reference --loops K FILE   frame 1, then K passes over records 2 .. N+1
 //   fli_reference --raw FILE       every record's picture and colour map, as flidump --raw
+// and as the floor of a file of full-screen copies, where decoding is one move per frame:
+//   fli_reference --memcpy K FILE  the same passes, each record's first 64,000 bytes of chunk
+//                                  data moved into the picture with memcpy, nothing decoded
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -119,6 +122,16 @@ const std::uint8_t* Frame(Image& image, const std::uint8_t* at, const std::uint8
   return end;
 }
 
+// The floor for the record at `at`: its 64,000 bytes after the headers of the record and of its
+// first chunk moved as they lie; the record's end, or null as Frame.
+const std::uint8_t* Move(Image& image, const std::uint8_t* at, const std::uint8_t* fileEnd) {
+  if (fileEnd - at < 16) return nullptr;
+  const std::size_t size = Long(at);
+  if (size < 16 || size > std::size_t(fileEnd - at)) return nullptr;
+  if (size >= 22 + kPicture) std::memcpy(image.pixels, at + 22, kPicture);
+  return at + size;
+}
+
 int Fail(const char* what) {
   std::fprintf(stderr, "fli_reference: %s\n", what);
   return 1;
@@ -128,8 +141,9 @@ int Fail(const char* what) {
 
 int main(int argc, char** argv) {
   const bool raw = argc == 3 && std::string(argv[1]) == "--raw";
-  if (!raw && !(argc == 4 && std::string(argv[1]) == "--loops")) {
-    return Fail("usage: fli_reference --loops K FILE | --raw FILE");
+  const bool moveOnly = argc == 4 && std::string(argv[1]) == "--memcpy";
+  if (!raw && !moveOnly && !(argc == 4 && std::string(argv[1]) == "--loops")) {
+    return Fail("usage: fli_reference --loops K FILE | --memcpy K FILE | --raw FILE");
   }
   std::ifstream in(argv[argc - 1], std::ios::binary | std::ios::ate);
   std::vector<std::uint8_t> file(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
@@ -146,7 +160,7 @@ int main(int argc, char** argv) {
   for (long pass = 0; pass < loops; ++pass) {
     const std::uint8_t* at = second;
     for (int record = 2; record <= frames + 1; ++record, ++decoded) {
-      at = Frame(image, at, end);
+      at = moveOnly ? Move(image, at, end) : Frame(image, at, end);
       if (at == nullptr) return Fail("a record is cut short");
       if (raw) std::fwrite(&image, sizeof image, 1, stdout);
     }

@@ -2,6 +2,7 @@
 // full-screen byte-run picture, and copy.fli, every frame a full-screen copy, each of 50 frames
 // (2-3 MB) and of 110 (brun_large.fli, copy_large.fli: 5-7 MB, past any small read-ahead). The
 // pictures change from frame to frame, so no decoder can skip work.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ fliwriter::Palette Greys() {
 }
 
 // Frames 1..N of one chunk type and the ring frame, which shows frame 1 again.
-fliwriter::Bytes Animation(fliwriter::ChunkType type, int frames) {
+fliwriter::Bytes Animation(fliwriter::ChunkType type, std::int16_t frames) {
   fliwriter::Bytes file = fliwriter::FileHeader(frames, 1, 0);
   for (int frame = 0; frame <= frames; ++frame) {
     const fliwriter::Pixels pixels = Picture(frame % frames);
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
   struct Sample {
     const char* name;
     fliwriter::ChunkType type;
-    int frames;
+    std::int16_t frames;
   };
   for (const Sample& sample : {Sample{"brun.fli", fliwriter::ChunkType::ByteRun, 50},
                                Sample{"copy.fli", fliwriter::ChunkType::Copy, 50},

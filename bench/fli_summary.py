@@ -13,13 +13,16 @@ import sys
 FRAMES = {
     "flidump": lambda loops, n: 1 + loops * n,
     "reference": lambda loops, n: 1 + loops * n,
+    "memcpy": lambda loops, n: 1 + loops * n,
     "ffmpeg": lambda loops, n: loops * (n + 1),
     "pillow": lambda loops, n: loops * n,
 }
 
 # The least flidump must reach: its frame rate over the other's, on which files.
 FIGURES = {
-    "reference": (0.8, lambda name: True),
+    "reference": (1.0, lambda name: True),
+    # Within 1.1 of the bare move of each frame, on the files of full-screen copies.
+    "memcpy": (1 / 1.1, lambda name: name.startswith("copy")),
     "pillow": (1.0, lambda name: True),
     "ffmpeg": (20.0, lambda name: name == "a.fli"),
 }
@@ -44,7 +47,7 @@ def main():
         if program in rates and applies(name):
             ratio = rates["flidump"] / rates[program]
             verdict = "reached" if ratio >= least else "NOT reached"
-            print(f"  figure: flidump at least {least}x {program}: {ratio:.2f}x, {verdict}")
+            print(f"  figure: flidump at least {least:.2f}x {program}: {ratio:.2f}x, {verdict}")
 
 
 main()
