@@ -11,51 +11,46 @@ namespace {
 constexpr std::size_t kChunkHeaderBytes = 6;
 constexpr std::size_t kPictureWords = kPictureBytes / 2;
 
-// A read position in a payload; every take is checked against what remains. The takes and the
-// packet decoders are forced inline: a call per packet costs more than most packets' work, and
-// only inlined can the cursor stay in registers across the pixel stores.
-struct Cursor {
-  std::span<const std::uint8_t> data;
-  std::size_t at = 0;
-};
-
-[[gnu::always_inline]] inline bool TakeByte(Cursor& cursor, std::uint8_t& value) {
-  if (cursor.at >= cursor.data.size()) return false;
-  value = cursor.data[cursor.at++];
-  return true;
-}
-
-bool TakeWord(Cursor& cursor, std::uint16_t& value) {
-  if (cursor.data.size() - cursor.at < 2) return false;
-  value = Le16(cursor.data, cursor.at);
-  cursor.at += 2;
-  return true;
-}
-
-[[gnu::always_inline]] inline bool TakeBytes(Cursor& cursor, std::size_t count,
-                                             std::span<const std::uint8_t>& bytes) {
-  if (cursor.data.size() - cursor.at < count) return false;
-  bytes = cursor.data.subspan(cursor.at, count);
-  cursor.at += count;
-  return true;
-}
-
 // Pixel writes at a position that may lie outside the picture: only what falls inside lands. A
-// run wholly before or after the picture has its begin at or past its end.
-[[gnu::always_inline]] inline void FillRun(Pixels pixels, std::int64_t position, std::size_t count,
-                                           std::uint8_t value) {
+// run wholly inside, nearly every one, is told by one compare (a negative position wraps to a
+// large one); the clipped writes are out of line.
+[[gnu::noinline]] void FillClipped(Pixels pixels, std::int64_t position, std::size_t count,
+                                   std::uint8_t value) {
   const std::int64_t begin = std::max<std::int64_t>(position, 0);
   const std::int64_t end = std::min<std::int64_t>(position + std::int64_t(count), kPictureBytes);
   if (begin < end) FillBytes(pixels.data() + begin, value, static_cast<std::size_t>(end - begin));
 }
 
-[[gnu::always_inline]] inline void CopyRun(Pixels pixels, std::int64_t position,
-                                           std::span<const std::uint8_t> bytes) {
+[[gnu::noinline]] void CopyClipped(Pixels pixels, std::int64_t position,
+                                   std::span<const std::uint8_t> bytes) {
   const std::int64_t begin = std::max<std::int64_t>(position, 0);
   const std::int64_t end = std::min<std::int64_t>(position + std::int64_t(bytes.size()), kPictureBytes);
   if (begin < end) {
     CopyBytes(pixels.data() + begin, bytes.data() + (begin - position),
               static_cast<std::size_t>(end - begin));
+  }
+}
+
+// `count` and the run's size are at most 128, a packet's.
+[[gnu::always_inline]] inline bool Inside(std::int64_t position, std::size_t count) {
+  return static_cast<std::uint64_t>(position) <= kPictureBytes - count;
+}
+
+[[gnu::always_inline]] inline void FillRun(Pixels pixels, std::int64_t position, std::size_t count,
+                                           std::uint8_t value) {
+  if (Inside(position, count)) {
+    FillBytes(pixels.data() + position, value, count);
+  } else {
+    FillClipped(pixels, position, count, value);
+  }
+}
+
+[[gnu::always_inline]] inline void CopyRun(Pixels pixels, std::int64_t position,
+                                           std::span<const std::uint8_t> bytes) {
+  if (Inside(position, bytes.size())) {
+    CopyBytes(pixels.data() + position, bytes.data(), bytes.size());
+  } else {
+    CopyClipped(pixels, position, bytes);
   }
 }
 
@@ -83,56 +78,54 @@ template <class Apply>
   }
 }
 
-// One line-delta packet: the skip, then literal bytes or a run of one byte.
-[[gnu::always_inline]] inline bool DecodeLinePacket(Cursor& cursor, Pixels pixels, std::int64_t& position) {
-  // The skip and the size under one bound check: the hottest test of a line-delta frame.
-  if (cursor.data.size() - cursor.at < 2) return false;
-  position += cursor.data[cursor.at];
-  const auto size = static_cast<std::int8_t>(cursor.data[cursor.at + 1]);
-  cursor.at += 2;
-  if (size >= 0) {
-    std::span<const std::uint8_t> literal;
-    if (!TakeBytes(cursor, static_cast<std::size_t>(size), literal)) return false;
-    CopyRun(pixels, position, literal);
-    position += size;
-    return true;
+// The packets of a row walk the payload by pointer, each read checked against `end`; a row
+// returns where its packets end, or null when the payload ran out, which ends the chunk. Forced
+// inline with the runs they write: a call per packet costs more than most packets' work.
+
+// A line-delta row: per packet a skip, then literal bytes or a run of one byte.
+[[gnu::always_inline]] inline const std::uint8_t* DecodeLineRow(const std::uint8_t* at,
+                                                                const std::uint8_t* end, Pixels pixels,
+                                                                std::int64_t position) {
+  if (at == end) return nullptr;
+  for (unsigned packets = *at++; packets > 0; --packets) {
+    if (end - at < 2) return nullptr;
+    position += at[0];
+    const auto size = static_cast<std::int8_t>(at[1]);
+    at += 2;
+    if (size >= 0) {
+      if (end - at < size) return nullptr;
+      CopyRun(pixels, position, {at, static_cast<std::size_t>(size)});
+      at += size;
+      position += size;
+    } else {
+      if (at == end) return nullptr;
+      FillRun(pixels, position, static_cast<std::size_t>(-size), *at++);
+      position -= size;
+    }
   }
-  std::uint8_t value = 0;
-  if (!TakeByte(cursor, value)) return false;
-  FillRun(pixels, position, static_cast<std::size_t>(-size), value);
-  position -= size;
-  return true;
+  return at;
 }
 
-// One byte-run packet: the opposite sense, a run for a non-negative size, literals otherwise.
-[[gnu::always_inline]] inline bool DecodeRunPacket(Cursor& cursor, Pixels pixels, std::int64_t& position) {
-  std::uint8_t sizeByte = 0;
-  if (!TakeByte(cursor, sizeByte)) return false;
-  const auto size = static_cast<std::int8_t>(sizeByte);
-  if (size >= 0) {
-    std::uint8_t value = 0;
-    if (!TakeByte(cursor, value)) return false;
-    FillRun(pixels, position, static_cast<std::size_t>(size), value);
-    position += size;
-    return true;
+// A byte-run row: the opposite sense, a run for a non-negative size, literals otherwise.
+[[gnu::always_inline]] inline const std::uint8_t* DecodeRunRow(const std::uint8_t* at,
+                                                               const std::uint8_t* end, Pixels pixels,
+                                                               std::int64_t position) {
+  if (at == end) return nullptr;
+  for (unsigned packets = *at++; packets > 0; --packets) {
+    if (at == end) return nullptr;
+    const auto size = static_cast<std::int8_t>(*at++);
+    if (size >= 0) {
+      if (at == end) return nullptr;
+      FillRun(pixels, position, static_cast<std::size_t>(size), *at++);
+      position += size;
+    } else {
+      if (end - at < -size) return nullptr;
+      CopyRun(pixels, position, {at, static_cast<std::size_t>(-size)});
+      at -= size;
+      position -= size;
+    }
   }
-  std::span<const std::uint8_t> literal;
-  if (!TakeBytes(cursor, static_cast<std::size_t>(-size), literal)) return false;
-  CopyRun(pixels, position, literal);
-  position -= size;
-  return true;
-}
-
-// The packets of one row, from `position`; false when the payload ran out.
-template <class DecodePacket>
-[[gnu::always_inline]] inline bool DecodeRow(Cursor& cursor, Pixels pixels, std::int64_t position,
-                                             DecodePacket decodePacket) {
-  std::uint8_t packets = 0;
-  if (!TakeByte(cursor, packets)) return false;
-  for (int p = 0; p < packets; ++p) {
-    if (!decodePacket(cursor, pixels, position)) return false;
-  }
-  return true;
+  return at;
 }
 
 // Inline in the chunk walk: a frame of colours alone costs little more than the moves.
@@ -206,21 +199,22 @@ void StoreColors(std::span<const std::uint8_t> payload, std::span<std::uint8_t, 
 }
 
 void DecodeLineDelta(std::span<const std::uint8_t> payload, Pixels pixels) {
-  Cursor cursor{payload};
-  std::uint16_t firstLine = 0;
-  std::uint16_t lineCount = 0;
-  if (!TakeWord(cursor, firstLine) || !TakeWord(cursor, lineCount)) return;
-  std::int64_t rowStart = std::int64_t{static_cast<std::int16_t>(firstLine)} * kRowBytes;
-  for (int row = 0; row < static_cast<std::int16_t>(lineCount); ++row, rowStart += kRowBytes) {
-    if (!DecodeRow(cursor, pixels, rowStart, DecodeLinePacket)) return;
+  if (payload.size() < 4) return;
+  const std::uint8_t* at = payload.data() + 4;
+  const std::uint8_t* const end = payload.data() + payload.size();
+  std::int64_t rowStart = std::int64_t{static_cast<std::int16_t>(Le16(payload, 0))} * kRowBytes;
+  const auto lineCount = static_cast<std::int16_t>(Le16(payload, 2));
+  for (int row = 0; row < lineCount && at != nullptr; ++row, rowStart += kRowBytes) {
+    at = DecodeLineRow(at, end, pixels, rowStart);
   }
 }
 
 void DecodeByteRun(std::span<const std::uint8_t> payload, Pixels pixels, std::int16_t lineCount) {
-  Cursor cursor{payload};
+  const std::uint8_t* at = payload.data();
+  const std::uint8_t* const end = payload.data() + payload.size();
   std::int64_t rowStart = 0;
-  for (int row = 0; row < lineCount; ++row, rowStart += kRowBytes) {
-    if (!DecodeRow(cursor, pixels, rowStart, DecodeRunPacket)) return;
+  for (int row = 0; row < lineCount && at != nullptr; ++row, rowStart += kRowBytes) {
+    at = DecodeRunRow(at, end, pixels, rowStart);
   }
 }
 

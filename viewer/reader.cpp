@@ -36,8 +36,9 @@ bool ReadFrameInPlace(platform::dos::FileServices& files, FileHandle handle, Fra
 }
 
 // The record as a real-mode program read it: the header, then the body into a block of its own.
-FliStatus ReadFrameThroughBlock(Hardware& hardware, FileHandle handle, Screen& screen,
-                                PaletteFlag paletteFlag) {
+// Out of line, so that the read in place, nearly every frame's, saves no registers for it.
+[[gnu::noinline]] FliStatus ReadFrameThroughBlock(Hardware& hardware, FileHandle handle, Screen& screen,
+                                                  PaletteFlag paletteFlag) {
   std::array<std::uint8_t, kFrameHeaderBytes> bytes{};
   if (ReadInPieces(hardware, handle, bytes) != std::int32_t{kFrameHeaderBytes}) return FliErrTruncated;
   const FrameHeader header = ParseFrameHeader(bytes);
