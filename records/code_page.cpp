@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <array>
+
 namespace records {
 
 std::string Utf8FromCodePage437(std::string_view bytes) {
@@ -16,6 +18,27 @@ std::string Utf8FromCodePage437(std::string_view bytes) {
   iconv_close(converter);
   out.resize(out.size() - outLeft);
   return out;
+}
+
+std::string GlyphsFromCodePage437(std::string_view bytes) {
+  // clang-format off
+  static constexpr std::array<std::string_view, 32> kControlGlyphs = {
+      " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
+      "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼"};
+  // clang-format on
+  std::string shown;
+  // Below 0x80 every UTF-8 byte is a character of its own.
+  for (const char c : Utf8FromCodePage437(bytes)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < kControlGlyphs.size()) {
+      shown += kControlGlyphs[byte];
+    } else if (byte == 0x7F) {
+      shown += "⌂";
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
 }
 
 }  // namespace records

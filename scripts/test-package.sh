@@ -134,7 +134,7 @@ if [ "$served" != yes ] || [ "$status" -ne 0 ]; then
 fi
 
 echo "== man pages"
-for page in qorvapp fliview flidump qorvweb; do
+for page in qorvapp fliview flidump qorvrecords qorvweb; do
   man -P cat "$page" 2>/dev/null | head -n 3 | grep -q "NAME" || { echo "man $page failed" >&2; exit 1; }
 done
 echo "test-package: the package installs and runs"

@@ -66,6 +66,9 @@ class Server {
                     boost::beast::http::request<boost::beast::http::empty_body> request);
   void RecordKept(const boost::asio::ip::address& peer);
   void SessionEnded(int id, const boost::asio::ip::address& peer);
+  // Takes nothing new and ends everything under way (as SIGTERM does); the io_context's run
+  // returns once the last session and connection are gone.
+  void Stop();
 
  private:
   void Accept();
@@ -74,7 +77,6 @@ class Server {
   bool FromProxy(const boost::asio::ip::address& peer) const;
   bool HoldReserve();
   void LetGoReserve();
-  void Stop();
 
   ServerContext context_;
   boost::asio::ip::tcp::acceptor acceptor_;

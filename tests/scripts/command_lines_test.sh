@@ -29,7 +29,7 @@ expect() {
   grep -qF -- "$said" "$work/err" || fail "$* did not say '$said': $(cat "$work/err")"
 }
 
-for program in qorvapp fliview flidump kitgen make_play_dat screenshot capture_qorvapp terminal_probe qorvweb; do
+for program in qorvapp fliview flidump qorvrecords kitgen make_play_dat screenshot capture_qorvapp terminal_probe qorvweb; do
   run=$bin/$program
   help=$("$run" --help </dev/null) || fail "$program --help ended with $?"
   [[ $help == "usage: $program"* && $help == *--version* ]] || fail "$program --help printed: $help"
