@@ -127,12 +127,14 @@ void Reports(std::string_view bytes) {
   // Fed in pieces, as a pipe gives them.
   for (std::size_t at = 0; at < stream.size(); at += 7) {
     for (const std::string& line : lines.Feed(stream.substr(at, 7))) {
-      if (line.size() > web::ReportLines::kMostReportBytes || line.find('\n') != std::string::npos) __builtin_trap();
+      if (line.size() > web::ReportLines::kMostReportBytes || line.find('\n') != std::string::npos)
+        __builtin_trap();
       const web::ProgramReport report = web::ParseReport(line);
       if (report.kind == web::ReportKind::Failed && report.message.empty()) __builtin_trap();
       if (report.kind != web::ReportKind::RecordClosed) continue;
       const web::Collected collected = store.Collect(session, {report.fileName, report.bytes}, kRecordLimit);
-      const bool rightful = report.fileName == "qorv.art" && report.bytes == written && written <= kRecordLimit;
+      const bool rightful =
+          report.fileName == "qorv.art" && report.bytes == written && written <= kRecordLimit;
       if (collected.name.empty() == rightful) __builtin_trap();
       if (!collected.name.empty()) std::filesystem::remove(Scratch() + "/records/" + collected.name);
     }

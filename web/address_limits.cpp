@@ -28,10 +28,7 @@ bool AddressLimits::TakeConnection(const std::string& key) {
 }
 
 void AddressLimits::DropConnection(const std::string& key, Clock::time_point now) {
-  const auto held = held_.find(key);
-  if (held == held_.end()) return;
-  --held->second.connections;
-  Forget(held, now);
+  Drop(key, &Held::connections, now);
 }
 
 bool AddressLimits::MaySession(const std::string& key, Clock::time_point now) {
@@ -45,10 +42,7 @@ bool AddressLimits::MaySession(const std::string& key, Clock::time_point now) {
 void AddressLimits::TakeSession(const std::string& key) { ++held_[key].sessions; }
 
 void AddressLimits::DropSession(const std::string& key, Clock::time_point now) {
-  const auto held = held_.find(key);
-  if (held == held_.end()) return;
-  --held->second.sessions;
-  Forget(held, now);
+  Drop(key, &Held::sessions, now);
 }
 
 void AddressLimits::RecordKept(const std::string& key, Clock::time_point now) {
@@ -60,7 +54,10 @@ void AddressLimits::DropOld(Held& held, Clock::time_point now) {
 }
 
 // An address that holds nothing and kept no record within the hour takes no memory.
-void AddressLimits::Forget(HeldMap::iterator held, Clock::time_point now) {
+void AddressLimits::Drop(const std::string& key, int Held::*count, Clock::time_point now) {
+  const auto held = held_.find(key);
+  if (held == held_.end()) return;
+  --(held->second.*count);
   DropOld(held->second, now);
   if (held->second.connections == 0 && held->second.sessions == 0 && held->second.records.empty()) {
     held_.erase(held);

@@ -48,7 +48,7 @@ class AddressLimits {
   };
   using HeldMap = std::map<std::string, Held, std::less<>>;
   static void DropOld(Held& held, Clock::time_point now);
-  void Forget(HeldMap::iterator held, Clock::time_point now);
+  void Drop(const std::string& key, int Held::*count, Clock::time_point now);
 
   AddressAllowance allowance_;
   HeldMap held_;
