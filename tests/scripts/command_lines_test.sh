@@ -53,6 +53,13 @@ expect 1 /dev/full "make_play_dat: cannot write the output: No space left on dev
 # is a regular file, so as root the device itself stays.
 expect 1 /dev/full "/dev/full: No space left on device" \
   "$bin/screenshot" --ans "$root/kit/qorvstrt.ans" /dev/full
+# qorvrecords: no file is a usage error; a file that is not a whole record is named, status 1,
+# while a whole one next to it is still listed.
+expect 2 "$work/out" "qorvrecords: no folder or file" "$bin/qorvrecords"
+printf '"Handle: Dusk"\r\n' >"$work/cut.art"
+expect 1 "$work/out" "$work/cut.art: not a whole record: line 2, byte 16" "$bin/qorvrecords" "$work/cut.art"
+grep -q '^RECEIVED ' "$work/out" || fail "qorvrecords printed no list heading: $(cat "$work/out")"
+expect 1 /dev/full "qorvrecords: cannot write the output" "$bin/qorvrecords" --json "$work"
 if [ ! -c /dev/full ]; then
   fail "the full device was removed"
   [ "$(id -u)" -eq 0 ] && rm -f /dev/full && mknod -m 666 /dev/full c 1 7
