@@ -58,9 +58,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "application form and FLI animation viewer
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "The kit an art group hands to applicants: qorvapp, an application form on
 an 80x25 colour text screen in the terminal, and fliview, a viewer for FLI
 animations in a window or in the terminal, with flidump, which lists what an
-FLI file holds, and qorvrecords, which lists and shows the records that come in.
-The kit's screens and animations are in /usr/share/qorv-kit.
-qorvweb serves the form to browsers and collects the finished records.")
+FLI file holds. The kit's screens and animations are in /usr/share/qorv-kit.
+qorvweb serves the form to browsers and collects the finished records;
+qorvrecords lists and shows the records that come in.")
 # The package installs where the programs were built to look for their kit.
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
