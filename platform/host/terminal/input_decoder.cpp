@@ -54,6 +54,12 @@ Sequence Parse(std::string_view text) {
 
 void Push(std::vector<InputEvent>& events, KeyCode key) { events.push_back(KeyEvent{key}); }
 
+// As an ESC followed by a character always gave: Escape, then the character.
+void PushAltUnderscore(std::vector<InputEvent>& events) {
+  Push(events, keys::kEscape);
+  Push(events, KeyForCharacter('_'));
+}
+
 // xterm numbers buttons 0 left, 1 middle, 2 right; the PC driver's bits are left, right, middle.
 int ButtonBit(int code) {
   switch (code & 3) {
@@ -79,6 +85,7 @@ void InputDecoder::Expire(Nanoseconds now, std::vector<InputEvent>& events) {
   if (state_ == State::Escape) Push(events, keys::kEscape);
   if (state_ == State::Csi && length_ == 0) Push(events, kAltBracket);
   if (state_ == State::Ss3 && length_ == 0) Push(events, AltKeyForLetter('O'));
+  if (state_ == State::Apc) PushAltUnderscore(events);
   state_ = State::Ground;
 }
 
@@ -96,6 +103,9 @@ void InputDecoder::Step(unsigned char byte, std::vector<InputEvent>& events) {
     case State::LinuxFunction: StepLinuxFunction(byte, events); break;
     case State::LegacyMouse: StepLegacyMouse(byte, events); break;
     case State::Utf8: StepUtf8(byte, events); break;
+    case State::Apc:
+    case State::ApcAnswer:
+    case State::ApcEnd: StepApc(byte, events); break;
   }
 }
 
@@ -122,6 +132,8 @@ void InputDecoder::StepEscape(unsigned char byte, std::vector<InputEvent>& event
     state_ = State::Csi;
   } else if (byte == 'O') {
     state_ = State::Ss3;
+  } else if (byte == '_') {
+    state_ = State::Apc;
   } else if (byte == kEsc) {
     Push(events, keys::kEscape);
   } else if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')) {
@@ -176,6 +188,22 @@ void InputDecoder::StepLegacyMouse(unsigned char byte, std::vector<InputEvent>& 
   const int row = static_cast<unsigned char>(sequence_[2]) - 32;
   const bool release = (code & 3) == 3 && (code & 32) == 0;
   DispatchMouse(code, column, row, release ? Release::All : Release::None, events);
+}
+
+// Only kitty's answers start with G; ESC _ and anything else were Alt+_ and that key.
+void InputDecoder::StepApc(unsigned char byte, std::vector<InputEvent>& events) {
+  if (state_ == State::Apc && byte != 'G') {
+    PushAltUnderscore(events);
+    state_ = State::Ground;
+    StepGround(byte, events);
+  } else if (state_ == State::ApcEnd && byte != '\\') {
+    state_ = State::Escape;  // an ESC in the answer ends it and starts what follows
+    StepEscape(byte, events);
+  } else if (state_ == State::ApcEnd) {
+    state_ = State::Ground;
+  } else {
+    state_ = byte == kEsc ? State::ApcEnd : State::ApcAnswer;
+  }
 }
 
 void InputDecoder::StartUtf8(unsigned char byte) {

@@ -8,7 +8,9 @@
 // mouse comes as xterm SGR reports (CSI < b;x;y M or m), or as the older "CSI M" and three
 // bytes from terminals without SGR reports (GNU screen among them). A lone ESC can only be told from the
 // start of a sequence by waiting, so time is an input: the decoder decides ESC once
-// kEscapeTimeout has passed since its last byte. No I/O; buffers are bounded and every byte
+// kEscapeTimeout has passed since its last byte. What a terminal answers to questions asked of
+// it (device attributes, CSI ? ... S and t reports, kitty's ESC _ G ... ESC \) is no key: an
+// answer that comes late is dropped, never typed. No I/O; buffers are bounded and every byte
 // sequence is safe.
 #pragma once
 
@@ -51,7 +53,7 @@ class InputDecoder {
   std::optional<Nanoseconds> Deadline() const;
 
  private:
-  enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, LegacyMouse, Utf8 };
+  enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, LegacyMouse, Utf8, Apc, ApcAnswer, ApcEnd };
   static constexpr std::size_t kMaxSequence = 32;
 
   void Step(unsigned char byte, std::vector<InputEvent>& events);
@@ -61,6 +63,7 @@ class InputDecoder {
   void StepLinuxFunction(unsigned char byte, std::vector<InputEvent>& events);
   void StepLegacyMouse(unsigned char byte, std::vector<InputEvent>& events);
   void StepUtf8(unsigned char byte, std::vector<InputEvent>& events);
+  void StepApc(unsigned char byte, std::vector<InputEvent>& events);
   void StartUtf8(unsigned char byte);
   void Collect(unsigned char byte);
   void DispatchCsi(unsigned char final, std::vector<InputEvent>& events);

@@ -105,6 +105,14 @@ const KeyCase kKeyCases[] = {
      "g",
      {0x2267}},
     {"huge numbers do not overflow", "\x1b[99999999999999999999;5C", {0x7400}},
+    // What a terminal answers when asked what it shows is no key, however late it comes.
+    {"answers of a sixel terminal are dropped",
+     "\x1b[?63;1;2;4;6;9;15;16;17;18;21;22;28c\x1b[?1;0;256S\x1b[?2;0;1000;1000S\x1b[4;384;640t"
+     "\x1b[6;16;8tq",
+     {0x1071}},
+    {"a kitty answer is dropped", "\x1b_Gi=31;OK\x1b\\a\x1b_Gi=31;ENOENT:no\x1b\\b", {0x1E61, 0x3062}},
+    {"ESC _ and a key stay Escape, _ and the key", "\x1b_x", {0x011B, 0x0C5F, 0x2D78}},
+    {"an ESC within an answer ends it and starts a key", "\x1b_Gi=1\x1b[A", {0x4800}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, testing::ValuesIn(kKeyCases));
