@@ -228,4 +228,10 @@ TerminalSize RawTerminal::Size() const {
   return TerminalSize{size.ws_row, size.ws_col};
 }
 
+PixelSize RawTerminal::PixelArea() const {
+  winsize size{};
+  if (ioctl(fd_, TIOCGWINSZ, &size) != 0) return PixelSize{};
+  return PixelSize{size.ws_xpixel, size.ws_ypixel};
+}
+
 }  // namespace platform::terminal

@@ -27,6 +27,13 @@ struct TerminalSize {
   friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
+// The text area in pixels, as the terminal tells the kernel; 0 when it does not.
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
 // What else ends a wait for input, besides input and signals.
 struct AlsoWake {
   bool room = false;  // the terminal can take output again (a view has bytes it could not send)
@@ -81,6 +88,10 @@ class RawTerminal {
   // A termination signal has come (checked without waiting).
   bool EndRequested() const;
   TerminalSize Size() const;
+  PixelSize PixelArea() const;
+  // Bytes read that belong to the input after all (keys typed while the terminal's answers were
+  // read): the next Wait hands them on first.
+  void PutBack(std::string_view typed) { typedAhead_ += typed; }
 
  private:
   RawTerminal(int fd, int wakeFd, const termios& saved) : fd_(fd), wakeFd_(wakeFd), saved_(saved) {}
