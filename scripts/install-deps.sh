@@ -9,8 +9,9 @@ set -euo pipefail
 
 layer=${1:-build}
 
+# zlib: the kitty pictures are sent compressed.
 # console-data: the text screen's and the BIOS's glyph tables are made from its fonts at build time.
-build=(build-essential cmake ninja-build pkg-config libncurses-dev libsdl2-dev libx11-dev libpng-dev console-data)
+build=(build-essential cmake ninja-build pkg-config libncurses-dev libsdl2-dev libx11-dev libpng-dev zlib1g-dev console-data)
 # qorvweb: Boost.Beast, the page's font, and npm to fetch the page's terminal. npm comes with
 # some builds of nodejs and as a package of its own with Debian's.
 web=(libboost-dev fonts-dejavu-core nodejs)
@@ -20,9 +21,9 @@ fi
 case "$layer" in
   build) extra=() ;;
   web) extra=("${web[@]}") ;;
-  test) extra=("${web[@]}" libgtest-dev libgmock-dev libvterm-dev libx11-dev xvfb xdotool ffmpeg clang libclang-rt-14-dev chromium) ;;
+  test) extra=("${web[@]}" libgtest-dev libgmock-dev libvterm-dev libx11-dev xvfb xdotool ffmpeg clang libclang-rt-14-dev chromium libsixel-dev xterm mlterm kitty x11-apps) ;;
   fuzz) extra=("${web[@]}" clang libclang-rt-14-dev libvterm-dev) ;;
-  bench) extra=("${web[@]}" libbenchmark-dev libvterm-dev libx11-dev libxtst-dev libxdamage-dev xvfb xdotool ffmpeg hyperfine python3 python3-pil time) ;;
+  bench) extra=("${web[@]}" libbenchmark-dev libvterm-dev libx11-dev libxtst-dev libxdamage-dev xvfb xdotool ffmpeg hyperfine python3 python3-pil time libsixel-dev xterm kitty) ;;
   package) extra=("${web[@]}" dpkg-dev dpkg-repack lintian tmux man-db) ;;
   *)
     echo "usage: scripts/install-deps.sh [build|web|test|fuzz|bench|package]" >&2

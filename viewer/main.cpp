@@ -26,7 +26,10 @@ constexpr entry::Program kProgram{
         "With FILE...: plays each file until a key is pressed, one after the other (no intro,\n"
         "no listing, no prompt); exit status 1 when a file could not be played.\n"
         "Animations show in a window when a display server answers, else on a terminal of at\n"
-        "least 40x13 with 256 colours, else not at all.\n",
+        "least 40x13: in pixels when it answers that it shows kitty or sixel graphics, else in\n"
+        "half blocks when it has 256 colours, else not at all.\n"
+        "FLIVIEW_PICTURE=kitty, sixel or cells (half blocks) draws on the terminal that way,\n"
+        "window or not; FLIVIEW_PICTURE=none shows no animation at all.\n",
 };
 
 // The names Linux hands over, as the DOS services take them: code page 437.

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include "platform/dos/standard_streams.h"
 #include "platform/program_exit.h"
@@ -20,6 +22,18 @@ void AwaitWindow(int fd, Nanoseconds maxWait) {
   ppoll(&window, fd < 0 ? 0 : 1, maxWait == kUntilInput ? nullptr : &timeout, nullptr);
 }
 
+// FLIVIEW_PICTURE: a window or the terminal's answers choose when it is unset, or names nothing.
+terminal::picture::PictureSetting PictureSettingOf(const char* programName) {
+  const char* text = std::getenv("FLIVIEW_PICTURE");
+  const std::optional<terminal::picture::PictureSetting> setting =
+      terminal::picture::ParsePictureSetting(text);
+  if (setting) return *setting;
+  dos::WriteStandardErrorLine(
+      std::string(programName) + ": FLIVIEW_PICTURE=" + text +
+      " is none of kitty, sixel, cells and none; the window or the terminal's answers choose");
+  return terminal::picture::PictureSetting::Automatic;
+}
+
 }  // namespace
 
 // The terminal comes first: from then on what SDL and the libraries it loads print on a standard
@@ -30,13 +44,18 @@ Displays OpenDisplays(Vga& vga, const char* programName) {
   GraphicsDisplay& graphics = displays.graphics;
   std::string noTerminal;  // without one, keys come from the window alone
   displays.terminal = terminal::RawTerminal::Open(noTerminal);
-  std::string noWindow;
-  graphics.window = window::WindowDisplay::Open(programName, noWindow);
+  const terminal::picture::PictureSetting setting = PictureSettingOf(programName);
+  std::string noWindow = "FLIVIEW_PICTURE names a picture in the terminal";
+  if (setting == terminal::picture::PictureSetting::Automatic)
+    graphics.window = window::WindowDisplay::Open(programName, noWindow);
   std::string noPicture;
   if (!graphics.window)
-    graphics.picture = terminal::picture::TerminalPicture::Open(displays.terminal.get(), noPicture);
+    graphics.picture = terminal::picture::TerminalPicture::Open(displays.terminal.get(), setting, noPicture);
   vga.SetGraphicsAvailable(graphics.window || graphics.picture);
-  if (!graphics.window && !graphics.picture) {
+  if (setting == terminal::picture::PictureSetting::None) {
+    dos::WriteStandardErrorLine(std::string(programName) +
+                                ": no display for mode 13h: FLIVIEW_PICTURE is none");
+  } else if (!graphics.window && !graphics.picture) {
     dos::WriteStandardErrorLine(std::string(programName) + ": no display for mode 13h: " + noWindow +
                                 ", and " + noPicture);
   }

@@ -1,6 +1,8 @@
 // Mode 13h on the terminal the program runs in, for when no window can be opened: the picture
 // view of a terminal session. While mode 13h is set the picture has the terminal's alternate
 // screen to itself; keys typed meanwhile reach the keyboard through the session as before.
+// How it is drawn is chosen once at the start: what the terminal answers when asked (the kitty
+// graphics protocol, else sixel, else half blocks), unless FLIVIEW_PICTURE says.
 #pragma once
 
 #include <memory>
@@ -9,6 +11,7 @@
 
 #include "platform/host/terminal/colors.h"
 #include "platform/host/terminal/picture/picture_display.h"
+#include "platform/host/terminal/picture/terminal_answers.h"
 #include "platform/host/terminal/raw_terminal.h"
 #include "platform/host/terminal/terminal_session.h"
 #include "platform/vga/vga.h"
@@ -19,6 +22,9 @@ namespace platform::terminal::picture {
 // mode needs no size of its own, since the text stays the terminal's.
 inline constexpr TerminalSize kSmallestPictureTerminal{.rows = 13, .columns = 40};
 
+// How long the terminal's answers are awaited at the start; one that answers later is swallowed.
+inline constexpr Nanoseconds kAnswerPatience = std::chrono::milliseconds(500);
+
 // What the terminal says of its colours: the mode chosen from TERM, COLORTERM and terminfo, and
 // terminfo's colour count (-1 when unknown).
 struct TerminalColors {
@@ -26,17 +32,36 @@ struct TerminalColors {
   int count = -1;
 };
 
-// The colours a terminal shows the picture in; none unless standard output is a terminal of
+// Whether standard output is a terminal of at least kSmallestPictureTerminal; if not, `refusal`
+// says why.
+bool PictureFits(bool outputIsTerminal, TerminalSize size, std::string& refusal);
+// The colours a terminal shows the picture in cells; none unless standard output is a terminal of
 // at least kSmallestPictureTerminal with 256 colours or more, in which case `refusal` says why.
 std::optional<ColorMode> PictureDepthFor(bool outputIsTerminal, TerminalSize size, TerminalColors colors,
                                          std::string& refusal);
 
+// FLIVIEW_PICTURE: Automatic when unset.
+enum class PictureSetting { Automatic, Kitty, Sixel, Cells, None };
+// Empty for a value that names none of "kitty", "sixel", "cells" and "none".
+std::optional<PictureSetting> ParsePictureSetting(const char* value);
+
+// The kind the setting forces, else what the terminal answered: kitty first (full colour), then
+// sixel; cells when it answered neither or nothing.
+PictureKind ChoosePictureKind(PictureSetting setting, const TerminalAnswers& answers);
+
+// A cell's size in pixels from the answers, else from the kernel's text area in pixels (both
+// over `size`); 0x0 when nothing says.
+PixelSize CellPixels(const TerminalAnswers& answers, PixelSize kernelArea, TerminalSize size);
+
 class TerminalPicture {
  public:
-  // Null unless PictureDepthFor allows one for `terminal` (null when there is none), whose
-  // colours TERM, COLORTERM and terminfo tell; `refusal` then says why.
-  static std::unique_ptr<TerminalPicture> Open(const RawTerminal* terminal, std::string& refusal);
-  explicit TerminalPicture(ColorMode depth) { display_.depth = depth; }
+  // Null unless the setting and `terminal` (null when there is none) allow a picture;
+  // `refusal` then says why. Asks the terminal what it shows, unless the setting says.
+  static std::unique_ptr<TerminalPicture> Open(RawTerminal* terminal, PictureSetting setting,
+                                               std::string& refusal);
+  explicit TerminalPicture(const PictureDisplay& display) : display_(display) {}
+
+  PictureKind kind() const { return display_.kind; }
 
   // Draws what changed on the session's terminal. While the picture shows, the session's
   // closing bytes leave the alternate screen, so every way out of the program gives the user's
@@ -48,7 +73,7 @@ class TerminalPicture {
   // The terminal changed size: it may have lost cells the renderer believes drawn (a shrink
   // and a grow back between two draws leave the size it knew), so the next Present draws the
   // picture whole, on the picture's screen it is already on.
-  void Redraw() { ForgetDrawnPicture(display_.drawn); }
+  void Redraw() { ForgetPicture(display_); }
   // The terminal was given back and taken again (a stop and SIGCONT): the next Present enters
   // the picture's screen anew and draws it whole.
   void Forget() {

@@ -43,5 +43,48 @@ TEST(PictureDepthFor, NeedsAnOutputTerminalOfFortyByThirteenWithTwoHundredFiftyS
   }
 }
 
+TEST(PictureSetting, NamesTheFourDisplaysAndNothingElse) {
+  EXPECT_EQ(ParsePictureSetting(nullptr), PictureSetting::Automatic);
+  EXPECT_EQ(ParsePictureSetting(""), PictureSetting::Automatic);
+  EXPECT_EQ(ParsePictureSetting("kitty"), PictureSetting::Kitty);
+  EXPECT_EQ(ParsePictureSetting("sixel"), PictureSetting::Sixel);
+  EXPECT_EQ(ParsePictureSetting("cells"), PictureSetting::Cells);
+  EXPECT_EQ(ParsePictureSetting("none"), PictureSetting::None);
+  EXPECT_EQ(ParsePictureSetting("Sixel"), std::nullopt);
+  EXPECT_EQ(ParsePictureSetting("sixel "), std::nullopt);
+}
+
+// The setting wins; else kitty's full colour before sixel's registers, and half blocks where the
+// terminal answered neither or nothing at all.
+TEST(ChoosePictureKind, TheSettingThenWhatTheTerminalAnswered) {
+  const TerminalAnswers nothing;
+  TerminalAnswers plain;
+  plain.complete = true;
+  TerminalAnswers sixel = plain;
+  sixel.sixel = true;
+  TerminalAnswers both = sixel;
+  both.kitty = true;
+  EXPECT_EQ(ChoosePictureKind(PictureSetting::Automatic, nothing), PictureKind::Cells);
+  EXPECT_EQ(ChoosePictureKind(PictureSetting::Automatic, plain), PictureKind::Cells);
+  EXPECT_EQ(ChoosePictureKind(PictureSetting::Automatic, sixel), PictureKind::Sixel);
+  EXPECT_EQ(ChoosePictureKind(PictureSetting::Automatic, both), PictureKind::Kitty);
+  EXPECT_EQ(ChoosePictureKind(PictureSetting::Sixel, both), PictureKind::Sixel);
+  EXPECT_EQ(ChoosePictureKind(PictureSetting::Cells, both), PictureKind::Cells);
+  EXPECT_EQ(ChoosePictureKind(PictureSetting::Kitty, nothing), PictureKind::Kitty);
+}
+
+TEST(CellPixels, TheCellAnswerThenTheKernelsAreaThenTheTerminalsArea) {
+  const TerminalSize size{25, 80};
+  TerminalAnswers area;
+  area.textArea = {800, 400};
+  TerminalAnswers cell = area;
+  cell.cell = {9, 18};
+  EXPECT_EQ(CellPixels(cell, {640, 400}, size), (PixelSize{9, 18}));
+  EXPECT_EQ(CellPixels(area, {640, 400}, size), (PixelSize{8, 16}));
+  EXPECT_EQ(CellPixels(area, {}, size), (PixelSize{10, 16}));
+  EXPECT_EQ(CellPixels({}, {}, size), (PixelSize{}));
+  EXPECT_EQ(CellPixels({}, {40, 0}, size), (PixelSize{}));
+}
+
 }  // namespace
 }  // namespace platform::terminal::picture
