@@ -1,7 +1,10 @@
-# The terminal picture of mode 13h: bytes and processor time per frame of a real animation.
+# The terminal picture of mode 13h: bytes and processor time per frame of a real animation;
+# libsixel is the sixel encoder the kit's own is measured against.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBSIXEL REQUIRED IMPORTED_TARGET libsixel)
 add_executable(picture_bench picture_bench.cpp)
 target_link_libraries(picture_bench PRIVATE host_terminal_picture viewer_engine host_scripted
-                      benchmark::benchmark)
+                      benchmark::benchmark PkgConfig::LIBSIXEL)
 target_compile_definitions(picture_bench PRIVATE QORV_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 qorv_options(picture_bench)
 
