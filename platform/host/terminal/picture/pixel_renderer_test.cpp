@@ -94,7 +94,7 @@ TEST(RenderPixels, SixelDrawsTheBandsThatChanged) {
   EXPECT_EQ(SixelDraws(out)[0].height, 384);
   EXPECT_EQ(f.Present(), "");
 
-  f.vga.EditPicture()[100 * kPictureWidth + 10] = 9;  // pixel row 192 of 384: cell row 13
+  PictureWrite(f.vga).pixels()[100 * kPictureWidth + 10] = 9;  // pixel row 192 of 384: cell row 13
   out = f.Present();
   ASSERT_EQ(SixelDraws(out).size(), 1u);
   EXPECT_EQ(SixelDraws(out)[0].row, 13);
@@ -114,15 +114,22 @@ TEST(RenderPixels, SixelDrawsTheBandsThatChanged) {
   EXPECT_EQ(SixelDraws(out)[0].height, 784);  // 1045x784 of 1280x784
 }
 
-// Kitty replaces the one image whole; the way out deletes it, and sixel gives the colour
-// registers back when it widened them.
+// Kitty replaces the one image whole; the way out deletes it, a stop's return draws it whole,
+// and sixel gives the colour registers back when it widened them.
 TEST(RenderPixels, KittyReplacesItsImageAndEveryEndDeletesIt) {
   Fixture f(PictureKind::Kitty);
   std::string out = f.Present();
   EXPECT_NE(out.find("\x1b_Ga=T,f=24,o=z,s=533,v=400,i=19,p=1,q=2,C=1,"), std::string::npos);
   EXPECT_EQ(f.Present(), "");
-  f.vga.EditPicture()[0] = 3;
+  PictureWrite(f.vga).pixels()[0] = 3;
   EXPECT_NE(f.Present().find("i=19,p=1"), std::string::npos);
+  // Taken back after a stop, whose closing bytes left the picture's screen: in anew, drawn whole.
+  f.display.showing = false;
+  out = f.Present();
+  EXPECT_EQ(out.rfind(kEnterPictureScreen, 0), 0u);
+  EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(out.find("a=T,f=24,o=z,s=533,v=400,"), std::string::npos);
+
   EXPECT_EQ(LeavingBytes(f.display), std::string(kKittyDelete) + std::string(kLeavePictureScreen));
   f.vga.SetMode(kTextMode);
   EXPECT_EQ(f.Present(), LeavingBytes(f.display));
