@@ -8,37 +8,8 @@ namespace viewer {
 
 using platform::dos::DosError;
 
-namespace {
-
-// What a record's header says of the record: FliOk, or -6 for a wrong magic, or -2 for a body
-// that cannot be held in one block.
-FliStatus CheckFrameHeader(const FrameHeader& header) {
-  if (header.magic != kFrameMagic) return FliErrDamaged;
-  const std::int64_t bodySize = std::int64_t{header.size} - std::int64_t{kFrameHeaderBytes};
-  if (bodySize < 0 || bodySize > kMaxBodyBytes) return FliErrNoMemory;
-  return FliOk;
-}
-
-// A sound record whose header and body the file has all read ahead: read where it lies, with
-// no block and no copy. False, and nothing read, for any other.
-bool ReadFrameInPlace(platform::dos::FileServices& files, FileHandle handle, FrameHeader& header,
-                      std::span<const std::uint8_t>& body) {
-  platform::dos::ReadAhead* ahead = files.ReadAheadOf(handle);
-  if (ahead == nullptr) return false;
-  const std::span<const std::uint8_t> bytes = ahead->Peek();
-  if (bytes.size() < kFrameHeaderBytes) return false;
-  header = ParseFrameHeader(bytes.first<kFrameHeaderBytes>());
-  if (CheckFrameHeader(header) != FliOk) return false;
-  const std::size_t bodySize = header.size - kFrameHeaderBytes;
-  if (bytes.size() - kFrameHeaderBytes < bodySize) return false;
-  body = ahead->Take(kFrameHeaderBytes + bodySize).subspan(kFrameHeaderBytes);
-  return true;
-}
-
-// The record as a real-mode program read it: the header, then the body into a block of its own.
-// Out of line, so that the read in place, nearly every frame's, saves no registers for it.
-[[gnu::noinline]] FliStatus ReadFrameThroughBlock(Hardware& hardware, FileHandle handle, Screen& screen,
-                                                  PaletteFlag paletteFlag) {
+FliStatus ReadFrameThroughBlock(Hardware& hardware, FileHandle handle, Screen& screen,
+                                PaletteFlag paletteFlag) {
   std::array<std::uint8_t, kFrameHeaderBytes> bytes{};
   if (ReadInPieces(hardware, handle, bytes) != std::int32_t{kFrameHeaderBytes}) return FliErrTruncated;
   const FrameHeader header = ParseFrameHeader(bytes);
@@ -54,18 +25,6 @@ bool ReadFrameInPlace(platform::dos::FileServices& files, FileHandle handle, Fra
   }
   DecodeFrame(hardware, screen, header, body, paletteFlag);
   FreeBlock(block);
-  return FliOk;
-}
-
-}  // namespace
-
-FliStatus ReadFrame(Hardware& hardware, FileHandle handle, Screen& screen, PaletteFlag paletteFlag) {
-  FrameHeader header;
-  std::span<const std::uint8_t> body;
-  if (!ReadFrameInPlace(hardware.files, handle, header, body)) {
-    return ReadFrameThroughBlock(hardware, handle, screen, paletteFlag);
-  }
-  if (!body.empty()) DecodeFrame(hardware, screen, header, body, paletteFlag);
   return FliOk;
 }
 
