@@ -1,8 +1,9 @@
 // fliview in real terminals that show pixels, each on a virtual X server of the test's own:
 // xterm started as a VT340 and mlterm draw sixel images, kitty its graphics protocol. The
-// terminal window's pixels are compared with the file's frame as ffmpeg decodes it, and after
-// the end the picture must be gone and the shell's own screen back. A terminal that is not
-// installed or does not start is a skip that says so.
+// terminal window's pixels are compared with the file's frame as ffmpeg decodes it, at the
+// start and after a stop and continue; during the stop and after the end the picture must be
+// gone and the shell's own screen back. A terminal that is not installed or does not start is a
+// skip that says so.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -123,7 +125,7 @@ double MeanError(const Screenshot& shot, const Box& box, const std::vector<std::
 struct TerminalCase {
   const char* name;
   const char* program;
-  // The terminal's command line, 80x25 cells, titled `title`, running `script` with /bin/sh.
+  // The terminal's command line, 80x25 cells, titled `title`, running `script` with bash.
   std::vector<std::string> (*arguments)(const std::string& title, const std::string& script);
 };
 
@@ -132,12 +134,12 @@ const TerminalCase kTerminals[] = {
      [](const std::string& title, const std::string& script) {
        return std::vector<std::string>{
            "xterm", "-ti", "vt340", "-geometry", "80x25", "-fa", "DejaVu Sans Mono", "-fs", "10",
-           "-T",    title, "-e",    "/bin/sh",   "-c",    script};
+           "-T",    title, "-e",    "/bin/bash", "-c",    script};
      }},
     {"mlterm", "mlterm",
      [](const std::string& title, const std::string& script) {
-       return std::vector<std::string>{"mlterm", "-g",      "80x25", "--title", title,
-                                       "-e",     "/bin/sh", "-c",    script};
+       return std::vector<std::string>{"mlterm", "-g",        "80x25", "--title", title,
+                                       "-e",     "/bin/bash", "-c",    script};
      }},
     {"kitty", "kitty",
      [](const std::string& title, const std::string& script) {
@@ -154,7 +156,7 @@ const TerminalCase kTerminals[] = {
                                        "remember_window_size=no",
                                        "-T",
                                        title,
-                                       "/bin/sh",
+                                       "/bin/bash",
                                        "-c",
                                        script};
      }},
@@ -228,7 +230,52 @@ class PixelsEndToEnd : public testing::TestWithParam<TerminalCase> {
   pid_t pid_ = -1;
 };
 
-TEST_P(PixelsEndToEnd, TheFrameInRealPixelsAtFourByThreeThenTheShellsScreenBack) {
+// Until the picture shows as the frame: its box and mean error, the last seen when it never does.
+struct Shown {
+  std::optional<Box> box;
+  double error = 255;
+};
+
+Shown AwaitPicture(const std::function<std::optional<Screenshot>()>& shoot,
+                   const std::vector<std::uint8_t>& frame) {
+  Shown shown;
+  for (auto waited = 0ms; waited < kPatience; waited += kLookEvery) {
+    const std::optional<Screenshot> shot = shoot();
+    if (shot) shown.box = FindPicture(*shot);
+    if (shown.box) shown.error = MeanError(*shot, *shown.box, frame);
+    if (shown.error <= 4) break;
+    std::this_thread::sleep_for(kLookEvery);
+  }
+  return shown;
+}
+
+// Until the picture is gone and the top left of the window holds text (more than one colour).
+bool AwaitShellScreen(const std::function<std::optional<Screenshot>()>& shoot) {
+  for (auto waited = 0ms; waited < kPatience; waited += kLookEvery) {
+    const std::optional<Screenshot> shot = shoot();
+    if (shot && !FindPicture(*shot)) {
+      std::set<std::uint32_t> colours;
+      for (int y = 0; y < std::min(shot->height, 60); ++y) {
+        for (int x = 0; x < std::min(shot->width, 200); ++x) colours.insert(shot->At(x, y));
+      }
+      if (colours.size() > 1) return true;
+    }
+    std::this_thread::sleep_for(kLookEvery);
+  }
+  return false;
+}
+
+std::string AwaitFile(const std::string& path) {
+  for (auto waited = 0ms; waited < kPatience && !std::filesystem::exists(path); waited += kLookEvery) {
+    std::this_thread::sleep_for(kLookEvery);
+  }
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// fliview as a job of bash: stopped by SIGTSTP (bash's fg then returns), continued by the
+// second fg once the test types Enter, ended by q.
+TEST_P(PixelsEndToEnd, TheFrameInRealPixelsAtFourByThreeAfterAStopAndTheShellsScreenAtTheEnd) {
   const TerminalCase& terminal = GetParam();
   if (!display_) GTEST_SKIP() << "Xvfb is not installed";
   if (!Installed(terminal.program)) GTEST_SKIP() << terminal.program << " is not installed";
@@ -239,56 +286,40 @@ TEST_P(PixelsEndToEnd, TheFrameInRealPixelsAtFourByThreeThenTheShellsScreenBack)
   ASSERT_EQ(frame.size(), 3u * fliwriter::kPixels) << "ffmpeg does not decode the still";
 
   const std::string script = "cd '" + folder_.path().string() +
-                             "' && unset DISPLAY && echo 'before fliview' && '" + FLIVIEW_BINARY +
-                             "' still.fli 2>fliview.err; echo \"$?\" >status; exec sleep 3600";
+                             "' && unset DISPLAY && echo 'before fliview' && set -m && { '" + FLIVIEW_BINARY +
+                             "' still.fli 2>fliview.err & echo $! >pid; fg; echo >stopped; read line; fg; "
+                             "echo \"$?\" >status; }; exec sleep 3600";
   if (!Start(script)) GTEST_SKIP() << terminal.program << " does not start";
   const std::optional<WindowGeometry> window = AwaitWindow();
   if (!window) GTEST_SKIP() << terminal.program << " does not start on Xvfb:\n" << Log();
+  const auto shoot = [&] { return Shot(*window); };
 
-  std::optional<Box> box;
-  double error = 255;
-  for (auto waited = 0ms; waited < kPatience && error > 4; waited += kLookEvery) {
-    const std::optional<Screenshot> shot = Shot(*window);
-    if (shot) box = FindPicture(*shot);
-    if (box) error = MeanError(*shot, *box, frame);
-    if (error > 4) std::this_thread::sleep_for(kLookEvery);
-  }
-  ASSERT_TRUE(box.has_value()) << "no picture in the " << window->width << "x" << window->height << " window";
-  EXPECT_LE(error, 4) << "mean error per channel of the " << box->width << "x" << box->height << " picture";
-  EXPECT_LE(std::abs(box->width * 3 - box->height * 4), 4) << box->width << "x" << box->height;
+  const Shown shown = AwaitPicture(shoot, frame);
+  ASSERT_TRUE(shown.box.has_value()) << "no picture in the " << window->width << "x" << window->height
+                                     << " window";
+  const Box& box = *shown.box;
+  EXPECT_LE(shown.error, 4) << "mean error per channel of the " << box.width << "x" << box.height
+                            << " picture";
+  EXPECT_LE(std::abs(box.width * 3 - box.height * 4), 4) << box.width << "x" << box.height;
   // The largest 4:3 size: it takes the window's height or width but for a row or the borders.
-  EXPECT_GE(std::max(box->width * 1.0 / window->width, box->height * 1.0 / window->height), 0.85)
-      << box->width << "x" << box->height << " in " << window->width << "x" << window->height;
-  EXPECT_LT(box->left, 24);
-  EXPECT_LT(box->top, 24);
+  EXPECT_GE(std::max(box.width * 1.0 / window->width, box.height * 1.0 / window->height), 0.85)
+      << box.width << "x" << box.height << " in " << window->width << "x" << window->height;
+  EXPECT_LT(box.left, 24);
+  EXPECT_LT(box.top, 24);
+
+  const int fliview = std::atoi(AwaitFile(folder_.PathOf("pid")).c_str());
+  ASSERT_GT(fliview, 0);
+  ASSERT_EQ(kill(fliview, SIGTSTP), 0);
+  AwaitFile(folder_.PathOf("stopped"));
+  EXPECT_TRUE(AwaitShellScreen(shoot)) << "the stop leaves the picture on the screen";
+  SendKey("Return");
+  const Shown again = AwaitPicture(shoot, frame);
+  EXPECT_LE(again.error, 4) << "the picture is not drawn whole after the stop";
 
   SendKey("q");
-  const std::string status = folder_.PathOf("status");
-  for (auto waited = 0ms; waited < kPatience && !std::filesystem::exists(status); waited += kLookEvery) {
-    std::this_thread::sleep_for(kLookEvery);
-  }
-  std::ifstream statusFile(status);
-  std::string code;
-  statusFile >> code;
-  EXPECT_EQ(code, "0");
-  std::ifstream errors(folder_.PathOf("fliview.err"));
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(errors), {}), "");
-
-  // The picture goes with the end; the shell's screen, "before fliview" on it, is back.
-  bool gone = false;
-  std::set<std::uint32_t> colours;
-  for (auto waited = 0ms; waited < kPatience && !(gone && colours.size() > 1); waited += kLookEvery) {
-    const std::optional<Screenshot> shot = Shot(*window);
-    if (!shot) continue;
-    gone = !FindPicture(*shot).has_value();
-    colours.clear();
-    for (int y = 0; y < std::min(shot->height, 60); ++y) {
-      for (int x = 0; x < std::min(shot->width, 200); ++x) colours.insert(shot->At(x, y));
-    }
-    if (!(gone && colours.size() > 1)) std::this_thread::sleep_for(kLookEvery);
-  }
-  EXPECT_TRUE(gone) << "the picture stays after the end";
-  EXPECT_GT(colours.size(), 1u) << "no text at the top of the shell's screen";
+  EXPECT_EQ(AwaitFile(folder_.PathOf("status")), "0\n");
+  EXPECT_EQ(AwaitFile(folder_.PathOf("fliview.err")), "");
+  EXPECT_TRUE(AwaitShellScreen(shoot)) << "the picture stays after the end, or no text of the shell";
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, PixelsEndToEnd, testing::ValuesIn(kTerminals),
