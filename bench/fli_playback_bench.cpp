@@ -60,7 +60,9 @@ class PresentingHost final : public platform::Host {
     const timespec at{static_cast<time_t>(until.count() / 1'000'000'000),
                       static_cast<long>(until.count() % 1'000'000'000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {}
-    if (window_ != nullptr) window_->PumpEvents(keys_);
+    if (window_ == nullptr) return;
+    window_->PumpEvents(input_);
+    input_.Deliver(keys_, mouse_);
   }
   void NoteWaitEnd() {
     const bool waiting = hardware != nullptr && hardware->wakeDeadline.has_value();
@@ -70,6 +72,8 @@ class PresentingHost final : public platform::Host {
   const platform::Vga& vga_;
   WindowDisplay* window_;
   platform::Keyboard keys_;
+  platform::MouseDriver mouse_;
+  platform::InputQueue input_;
   platform::RealClock clock_;
   bool wasWaiting_ = false;
   std::uint64_t shownVersion_ = 0;

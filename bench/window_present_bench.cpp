@@ -34,9 +34,9 @@ std::unique_ptr<WindowDisplay> ShownWindow(benchmark::State& state, platform::Vg
     auto& picture = write.pixels();
     for (int i = 0; i < platform::kPictureBytes; ++i) picture[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
   }
-  platform::Keyboard keyboard;
+  platform::InputQueue input;
   window->Present(vga);
-  window->PumpEvents(keyboard);
+  window->PumpEvents(input);
   return window;
 }
 

@@ -12,11 +12,11 @@
 
 namespace {
 
+using platform::InputEvent;
+using platform::MouseEvent;
 using platform::Nanoseconds;
 using platform::terminal::InputDecoder;
-using platform::terminal::InputEvent;
 using platform::terminal::kEscapeTimeout;
-using platform::terminal::MouseEvent;
 
 void Check(bool condition) {
   if (!condition) __builtin_trap();

@@ -111,7 +111,9 @@ void DisplayHost::TakeInput(Nanoseconds maxWait) {
 
 // Closing the window is the user's way out, like Ctrl+C in the terminal.
 void DisplayHost::TakeWindowEvents() {
-  if (display_.window && display_.window->PumpEvents(machine_.keyboard)) ExitProgram(0);
+  if (!display_.window) return;
+  display_.window->PumpEvents(windowInput_);
+  if (windowInput_.Deliver(machine_.keyboard, machine_.mouse).closed) ExitProgram(0);
 }
 
 void DisplayHost::WriteTerminal(std::string_view bytes) {

@@ -15,6 +15,7 @@
 #include "platform/host/terminal/terminal_session.h"
 #include "platform/host/window/window_display.h"
 #include "platform/machine.h"
+#include "platform/text/input_events.h"
 
 namespace platform::display {
 
@@ -59,6 +60,7 @@ class DisplayHost final : public Host {
   GraphicsDisplay display_;
   std::uint64_t modeVersion_;
   TerminalConsole console_;
+  InputQueue windowInput_;
 };
 
 }  // namespace platform::display

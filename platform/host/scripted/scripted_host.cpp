@@ -77,15 +77,24 @@ Nanoseconds ScriptedHost::DueTime(const ScriptedPoll& poll) const {
   return poll.at ? *poll.at : lastDelivery_ + poll.delay;
 }
 
+// A poll is what a real host takes in at once: its keys, then its mouse changes as one report,
+// delivered as every host delivers input.
 void ScriptedHost::Deliver(const ScriptedPoll& poll) {
   lastDelivery_ = clock_.Monotonic();
+  InputQueue input;
+  const MouseDriver& mouse = machine_.mouse;
+  std::optional<MouseEvent> report;
   for (const ScriptEvent& event : poll.events) {
+    MouseEvent now = report.value_or(MouseEvent{mouse.buttons(), mouse.x(), mouse.y()});
     switch (event.kind) {
-      case ScriptEvent::Kind::Key: machine_.keyboard.Push(static_cast<KeyCode>(event.first)); break;
-      case ScriptEvent::Kind::MouseMove: machine_.mouse.HostMove(event.first, event.second); break;
-      case ScriptEvent::Kind::MouseButtons: machine_.mouse.HostButtons(event.first); break;
+      case ScriptEvent::Kind::Key: input.Add(KeyEvent{static_cast<KeyCode>(event.first)}); continue;
+      case ScriptEvent::Kind::MouseMove: now.x = event.first, now.y = event.second; break;
+      case ScriptEvent::Kind::MouseButtons: now.buttons = event.first; break;
     }
+    report = now;
   }
+  if (report) input.Add(*report);
+  input.Deliver(machine_.keyboard, machine_.mouse);
 }
 
 ScriptedHost& ScriptedHost::After(Nanoseconds delay) {

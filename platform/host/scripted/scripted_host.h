@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/text/input_events.h"
 
 namespace platform {
 
@@ -25,7 +26,8 @@ inline constexpr int kScriptExhausted = 99;
 inline constexpr Nanoseconds kDefaultExhaustedLimit = std::chrono::minutes(10);
 
 // One thing the outside world does: a key typed, the mouse moved (in mouse units) or its
-// buttons changed (bit 0 left, bit 1 right, bit 2 middle).
+// buttons changed (bit 0 left, bit 1 right, bit 2 middle). The mouse changes of one poll reach
+// the driver as one report.
 struct ScriptEvent {
   enum class Kind { Key, MouseMove, MouseButtons };
   Kind kind = Kind::Key;

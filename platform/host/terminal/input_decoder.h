@@ -18,30 +18,15 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/text/input_events.h"
 #include "platform/text/keyboard.h"
 
 namespace platform::terminal {
 
 inline constexpr Nanoseconds kEscapeTimeout = std::chrono::milliseconds(50);
-
-struct KeyEvent {
-  KeyCode key = 0;
-  friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
-};
-
-// The whole mouse state after a report: button bits and the pointer in mouse units.
-struct MouseEvent {
-  int buttons = 0;
-  int x = 0;
-  int y = 0;
-  friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
-};
-
-using InputEvent = std::variant<KeyEvent, MouseEvent>;
 
 class InputDecoder {
  public:

@@ -28,12 +28,13 @@ bool TerminalSession::Pump(Keyboard& keyboard, MouseDriver& mouse, Nanoseconds m
   const Nanoseconds end = WaitEnd(clock_.Monotonic(), maxWait);
   bool waited = false;
   for (;;) {
-    if (Deliver(keyboard, mouse)) return false;
+    if (const Delivery delivery = Deliver(keyboard, mouse); delivery.delivered || delivery.resized)
+      return delivery.resized;
     const Nanoseconds now = clock_.Monotonic();
     decoded_.clear();
     decoder_.Expire(now, decoded_);
     if (!decoded_.empty()) {
-      pending_.insert(pending_.end(), decoded_.begin(), decoded_.end());
+      for (const InputEvent& event : decoded_) input_.Add(event);
       continue;
     }
     if (waited && now >= end) return false;
@@ -45,14 +46,8 @@ bool TerminalSession::Pump(Keyboard& keyboard, MouseDriver& mouse, Nanoseconds m
     waited = true;
     if (outcome.ended) ExitProgram(0);
     Decode(bytes);
-    if (outcome.redraw) {
-      Deliver(keyboard, mouse);
-      return true;
-    }
-    if (outcome.woken) {
-      Deliver(keyboard, mouse);
-      return false;
-    }
+    if (outcome.redraw) input_.Add(ResizeEvent{});
+    if (outcome.redraw || outcome.woken) return Deliver(keyboard, mouse).resized;
   }
 }
 
@@ -60,37 +55,20 @@ void TerminalSession::Decode(std::string_view bytes) {
   if (bytes.empty()) return;
   decoded_.clear();
   decoder_.Feed(bytes, clock_.Monotonic(), decoded_);
-  pending_.insert(pending_.end(), decoded_.begin(), decoded_.end());
+  for (const InputEvent& event : decoded_) input_.Add(event);
 }
 
-bool TerminalSession::Deliver(Keyboard& keyboard, MouseDriver& mouse) {
-  if (dropping_) {
-    bool keys = false;
-    for (const InputEvent& event : pending_) {
-      const KeyEvent* key = std::get_if<KeyEvent>(&event);
-      keys = keys || key != nullptr;
-      if (key && CharacterOf(key->key) == kCtrlC) raise(SIGINT);
-    }
-    pending_.clear();
-    CheckEnd();
-    if (keys) Write("\a");  // as for a refused key
-    return false;
+// On a hidden screen what was typed is dropped; Ctrl+C among it still ends the run.
+Delivery TerminalSession::Deliver(Keyboard& keyboard, MouseDriver& mouse) {
+  if (!dropping_) return input_.Deliver(keyboard, mouse);
+  std::vector<KeyCode> dropped;
+  const Delivery delivery = input_.Drop(dropped);
+  for (const KeyCode key : dropped) {
+    if (CharacterOf(key) == kCtrlC) raise(SIGINT);
   }
-  bool delivered = false;
-  while (!pending_.empty()) {
-    const InputEvent event = pending_.front();
-    pending_.pop_front();
-    delivered = true;
-    if (const KeyEvent* key = std::get_if<KeyEvent>(&event)) {
-      keyboard.Push(key->key);
-      continue;
-    }
-    const MouseEvent& report = std::get<MouseEvent>(event);
-    mouse.HostMove(report.x, report.y);
-    if (report.buttons != mouse.buttons()) mouse.HostButtons(report.buttons);
-    break;
-  }
-  return delivered;
+  CheckEnd();
+  if (!dropped.empty()) Write("\a");  // as for a refused key
+  return delivery;
 }
 
 }  // namespace platform::terminal

@@ -7,7 +7,6 @@
 // of its own and calls Pump from its input wait and Write for what it draws.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/host/terminal/input_decoder.h"
 #include "platform/host/terminal/raw_terminal.h"
+#include "platform/text/input_events.h"
 #include "platform/text/keyboard.h"
 #include "platform/text/mouse_driver.h"
 
@@ -31,13 +31,10 @@ class TerminalSession {
   void CheckEnd() const;
   // Writes to the terminal; ends the run if it has hung up.
   void Write(std::string_view bytes);
-  // Waits up to `maxWait` for input, hands keys to `keyboard` and mouse reports to `mouse`,
-  // and returns as soon as something was handed over. True when the terminal must be drawn
-  // anew: it changed size, or was taken back after a stop.
-  // Mouse reports are handed over one per call, so that a program that polls sees every one:
-  // a quick click still down, a drag's last position before its release. Ends the run on a
-  // hangup or a termination signal.
-  // It returns as well for the reasons in `also`.
+  // Waits up to `maxWait` for input, delivers it to `keyboard` and `mouse` (InputQueue: one
+  // mouse report a call), and returns as soon as something was delivered, and for the reasons
+  // in `also`. True when the terminal must be drawn anew: it changed size, or was taken back
+  // after a stop. Ends the run on a hangup or a termination signal.
   bool Pump(Keyboard& keyboard, MouseDriver& mouse, Nanoseconds maxWait, AlsoWake also = {});
   // While the screen cannot be seen, keys and mouse reports are dropped as they come: a key
   // pressed on a hidden screen is no answer. Dropped keys beep; Ctrl+C then ends the run as
@@ -45,14 +42,14 @@ class TerminalSession {
   void DropInput(bool drop) { dropping_ = drop; }
 
  private:
-  bool Deliver(Keyboard& keyboard, MouseDriver& mouse);
+  Delivery Deliver(Keyboard& keyboard, MouseDriver& mouse);
   void Decode(std::string_view bytes);
 
   std::unique_ptr<RawTerminal> terminal_;
   const Clock& clock_;
   InputDecoder decoder_;
   std::vector<InputEvent> decoded_;
-  std::deque<InputEvent> pending_;
+  InputQueue input_;
   bool dropping_ = false;
 };
 

@@ -414,31 +414,29 @@ int WindowDisplay::EventFd() const {
   return ConnectionNumber(info.info.x11.display);
 }
 
-bool WindowDisplay::PumpEvents(Keyboard& keyboard) {
-  bool closed = false;
+void WindowDisplay::PumpEvents(InputQueue& input) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
-      case SDL_QUIT: closed = true; break;
+      case SDL_QUIT: input.Add(CloseEvent{}); break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.Add(CloseEvent{});
         stale_ = true;
         break;
-      case SDL_KEYDOWN: TakeKeyDown(event.key, keyboard); break;
+      case SDL_KEYDOWN: TakeKeyDown(event.key, input); break;
       case SDL_TEXTINPUT:
         if (!TextCounts(static_cast<std::uint16_t>(SDL_GetModState()))) break;
         textKeys_.clear();
         KeysForText(event.text.text, textKeys_);
-        for (KeyCode key : textKeys_) keyboard.Push(key);
+        for (KeyCode key : textKeys_) input.Add(KeyEvent{key});
         break;
       default: break;
     }
   }
-  return closed;
 }
 
-void WindowDisplay::TakeKeyDown(const SDL_KeyboardEvent& key, Keyboard& keyboard) {
-  if (std::optional<KeyCode> code = KeyForKeyDown(key.keysym.sym, key.keysym.mod)) keyboard.Push(*code);
+void WindowDisplay::TakeKeyDown(const SDL_KeyboardEvent& key, InputQueue& input) {
+  if (std::optional<KeyCode> code = KeyForKeyDown(key.keysym.sym, key.keysym.mod)) input.Add(KeyEvent{*code});
 }
 
 }  // namespace platform::window

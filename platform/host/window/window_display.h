@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/host/window/window_picture.h"
-#include "platform/text/keyboard.h"
+#include "platform/text/input_events.h"
 #include "platform/vga/vga.h"
 
 struct SDL_Window;
@@ -35,8 +35,9 @@ class WindowDisplay {
   // Shows or hides the window by the VGA's mode and draws the picture when it, the DAC or
   // the window changed since the last call.
   void Present(const Vga& vga);
-  // Takes in the window's events: keys into `keyboard`. Returns whether the user closed it.
-  bool PumpEvents(Keyboard& keyboard);
+  // Takes in the window's events: the keys typed there and its closing go to `input`; an
+  // exposure or a resize has the next Present draw it whole.
+  void PumpEvents(InputQueue& input);
   // Whether events have come that PumpEvents has not taken yet; reads what the display
   // server has sent, so that afterwards a wait on EventFd wakes for anything newer.
   bool EventsWaiting();
@@ -59,7 +60,7 @@ class WindowDisplay {
   void Draw(const Vga& vga);
   bool DrawOnSurface(const PictureBytes& picture, const ArgbPalette& colors, const Rect& changed);
   bool DrawWithRenderer(const PictureBytes& picture, const ArgbPalette& colors, const Rect& changed);
-  void TakeKeyDown(const SDL_KeyboardEvent& key, Keyboard& keyboard);
+  void TakeKeyDown(const SDL_KeyboardEvent& key, InputQueue& input);
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;  // with texture_; both null when drawing into the window's surface

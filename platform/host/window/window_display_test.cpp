@@ -33,12 +33,18 @@ class WindowDisplayTest : public ::testing::Test {
   // The window as the X server shows it, waiting until it is mapped or unmapped.
   std::optional<WindowGeometry> Mapped(bool expected) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-      window_->PumpEvents(keyboard_);
+      Pump();
       std::optional<WindowGeometry> geometry = FindWindow(name(), kTitle);
       if (geometry.has_value() == expected) return geometry;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return expected ? std::nullopt : FindWindow(name(), kTitle);
+  }
+
+  // The window's events delivered as the display host delivers them; whether it was closed.
+  bool Pump() {
+    window_->PumpEvents(input_);
+    return input_.Deliver(keyboard_, mouse_).closed;
   }
 
   static std::string name() { return (*display_)->name(); }
@@ -48,6 +54,8 @@ class WindowDisplayTest : public ::testing::Test {
   std::unique_ptr<WindowDisplay> window_;
   Vga vga_;
   Keyboard keyboard_;
+  MouseDriver mouse_;
+  InputQueue input_;
 };
 
 std::optional<VirtualDisplay>* WindowDisplayTest::display_ = nullptr;
@@ -115,13 +123,13 @@ TEST_F(WindowDisplayTest, AResizedWindowKeepsTheShapeWithBlackBars) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::optional<WindowGeometry> geometry;
   for (int attempt = 0; attempt < 100 && (!geometry || geometry->width != 800); ++attempt) {
-    window_->PumpEvents(keyboard_);
+    Pump();
     window_->Present(vga_);
     geometry = FindWindow(name(), kTitle);
   }
   ASSERT_TRUE(geometry.has_value());
   ASSERT_EQ(geometry->width, 800);
-  window_->PumpEvents(keyboard_);
+  Pump();
   window_->Present(vga_);
   const std::optional<Screenshot> shot = Grab(name(), geometry->x, geometry->y, 800, 480);
   ASSERT_TRUE(shot.has_value());
@@ -159,7 +167,7 @@ TEST_F(WindowDisplayTest, KeysTypedInTheWindowReachTheKeyboard) {
                               "$' windowfocus --sync key --delay 5 a shift+b Return Up ctrl+c";
   ASSERT_EQ(std::system(command.c_str()), 0);
   for (int attempt = 0; attempt < 100 && keyboard_.Size() < 5; ++attempt) {
-    window_->PumpEvents(keyboard_);
+    Pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   std::vector<KeyCode> typed;
@@ -168,12 +176,12 @@ TEST_F(WindowDisplayTest, KeysTypedInTheWindowReachTheKeyboard) {
 }
 
 TEST_F(WindowDisplayTest, ClosingTheWindowIsReported) {
-  EXPECT_FALSE(window_->PumpEvents(keyboard_));
+  EXPECT_FALSE(Pump());
   SDL_Event close{};
   close.type = SDL_WINDOWEVENT;
   close.window.event = SDL_WINDOWEVENT_CLOSE;
   SDL_PushEvent(&close);
-  EXPECT_TRUE(window_->PumpEvents(keyboard_));
+  EXPECT_TRUE(Pump());
 }
 
 TEST(WindowDisplayWithoutServer, HasNoWindow) {
