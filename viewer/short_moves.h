@@ -32,15 +32,33 @@ void MoveEnds(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
   }
 }
 
+// The byte is spread over a register, never through memory: a short run read back from a
+// pattern just stored would wait for the store on every run.
+template <class Word>
+void FillEnds(std::uint8_t* to, Word word, std::size_t count) {
+  std::memcpy(to, &word, sizeof word);
+  std::memcpy(to + count - sizeof word, &word, sizeof word);
+}
+
 [[gnu::always_inline]] inline void FillBytes(std::uint8_t* to, std::uint8_t value, std::size_t count) {
-  std::uint8_t pattern[32];
-  std::memset(pattern, value, sizeof pattern);
-  if (count <= 32) {
-    CopyBytes(to, pattern, count);
-    return;
+  if (count > 32) {
+    for (std::size_t at = 0; count - at > 32; at += 32) std::memset(to + at, value, 32);
+    std::memset(to + count - 32, value, 32);
+  } else if (count >= 16) {
+    std::memset(to, value, 16);
+    std::memset(to + count - 16, value, 16);
+  } else if (count >= 2) {
+    const std::uint64_t eight = value * std::uint64_t{0x0101'0101'0101'0101};
+    if (count >= 8) {
+      FillEnds(to, eight, count);
+    } else if (count >= 4) {
+      FillEnds(to, static_cast<std::uint32_t>(eight), count);
+    } else {
+      FillEnds(to, static_cast<std::uint16_t>(eight), count);
+    }
+  } else if (count == 1) {
+    *to = value;
   }
-  for (std::size_t at = 0; count - at > 32; at += 32) std::memcpy(to + at, pattern, 32);
-  std::memcpy(to + count - 32, pattern, 32);
 }
 
 }  // namespace viewer
