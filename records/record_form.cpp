@@ -46,6 +46,30 @@ std::array<std::string, kRecordLines> FixedTexts(Role role, const std::optional<
   return fixed;
 }
 
+// A role's fixed texts, worked out once: line 1's with the handle as its answer, the others'
+// without the handle, and which of them begin with the handle (lines 9 to 11).
+struct RoleFixedTexts {
+  std::array<std::string, kRecordLines> first;
+  std::array<std::string, kRecordLines> rest;
+  std::array<bool, kRecordLines> afterHandle{};
+};
+
+RoleFixedTexts WorkOutFixedTexts(Role role) {
+  RoleFixedTexts texts{FixedTexts(role, std::nullopt), FixedTexts(role, std::string()), {}};
+  const std::string mark = "\x03";
+  const std::array<std::string, kRecordLines> marked = FixedTexts(role, mark);
+  for (std::size_t line = 0; line < kRecordLines; ++line)
+    texts.afterHandle[line] = marked[line].starts_with(mark);
+  return texts;
+}
+
+const RoleFixedTexts& FixedTextsOf(Role role) {
+  static const std::array<RoleFixedTexts, 3> roles = {WorkOutFixedTexts(Role::artist),
+                                                      WorkOutFixedTexts(Role::musician),
+                                                      WorkOutFixedTexts(Role::programmer)};
+  return roles.at(static_cast<std::size_t>(role));
+}
+
 }  // namespace
 
 std::optional<Role> RoleOfRecordName(std::string_view fileName) {
@@ -81,9 +105,11 @@ std::string QuestionOf(Role role, std::size_t line) {
 
 RecordAnswers AnswersOf(Role role, const std::array<std::string, kRecordLines>& lines) {
   RecordAnswers read;
-  std::array<std::string, kRecordLines> fixedTexts = FixedTexts(role, std::nullopt);
+  const RoleFixedTexts& texts = FixedTextsOf(role);
   for (std::size_t line = 0; line < kRecordLines; ++line) {
-    const std::string& fixed = fixedTexts[line];
+    const std::string fixed = line == 0                 ? texts.first[0]
+                              : texts.afterHandle[line] ? read.answers[0] + texts.rest[line]
+                                                        : texts.rest[line];
     if (!lines[line].starts_with(fixed)) {
       read.problem = RecordProblem{line + 1, std::nullopt,
                                    std::string("the line is not the ") + RoleName(role) +
@@ -91,7 +117,6 @@ RecordAnswers AnswersOf(Role role, const std::array<std::string, kRecordLines>& 
       return read;
     }
     read.answers[line] = lines[line].substr(fixed.size());
-    if (line == 0) fixedTexts = FixedTexts(role, read.answers[0]);
   }
   return read;
 }
