@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -128,6 +129,9 @@ struct TerminalCase {
   // The terminal's command line, 80x25 cells, titled `title`, running `script` with bash.
   std::vector<std::string> (*arguments)(const std::string& title, const std::string& script);
 };
+
+// For the test's name in listings, in place of the case's bytes.
+void PrintTo(const TerminalCase& terminal, std::ostream* out) { *out << terminal.name; }
 
 const TerminalCase kTerminals[] = {
     {"xterm_vt340", "xterm",
