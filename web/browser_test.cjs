@@ -7,82 +7,11 @@
 // Exit status 0 passed, 1 failed, 77 skipped (chromium cannot start here).
 "use strict";
 
-const { spawn, execFileSync } = require("child_process");
+const { execFileSync } = require("child_process");
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
-
-const kSkip = 77;
-const kPatience = 30000;
-
-function Check(condition, what) {
-  if (!condition) throw new Error(what);
-}
-
-function FindChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || "").split(":")) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      const candidate = path.join(dir, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {}
-    }
-  }
-  return null;
-}
-
-// The server on a free port; its log lines are kept and can be waited for.
-function StartServer(folder) {
-  const child = spawn(process.env.QORVWEB, [
-    "--kit", process.env.QORV_KIT, "--records", path.join(folder, "records"),
-    "--work", path.join(folder, "sessions"), "--listen", "127.0.0.1:0",
-  ], { stdio: ["ignore", "inherit", "pipe"] });
-  const server = { child, lines: [], waiters: [] };
-  let pending = "";
-  child.stderr.on("data", (chunk) => {
-    pending += chunk.toString();
-    for (let end; (end = pending.indexOf("\n")) >= 0; pending = pending.slice(end + 1)) {
-      server.lines.push(pending.slice(0, end));
-    }
-    server.waiters = server.waiters.filter((waiter) => !waiter());
-  });
-  return server;
-}
-
-function WaitForLine(server, text, from = 0) {
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`no log line "${text}":\n${server.lines.join("\n")}`)), kPatience);
-    const check = () => {
-      const line = server.lines.slice(from).find((l) => l.includes(text));
-      if (line === undefined) return false;
-      clearTimeout(timer);
-      resolve(line);
-      return true;
-    };
-    if (!check()) server.waiters.push(check);
-  });
-}
-
-function Gone(pid) {
-  try {
-    process.kill(pid, 0);
-    return false;
-  } catch (error) {
-    return error.code === "ESRCH";
-  }
-}
-
-// What the page's terminal holds: a row's text, the cursor, a cell's colours (RGB numbers).
-async function Terminal(page) {
-  return page.evaluate(() => {
-    const buffer = window.qorvTerminal.buffer.active;
-    const rows = [];
-    for (let r = 0; r < 25; ++r) rows.push(buffer.getLine(buffer.viewportY + r).translateToString(true));
-    return { rows, cursorRow: buffer.cursorY + 1, cursorColumn: buffer.cursorX + 1 };
-  });
-}
+const { kPatience, Check, Gone, Terminal, Type, OpenPage, WaitForLine, WithBrowserAndServer, RunMain } =
+  require("./browser_rig.cjs");
 
 async function CellColors(page, row, column) {
   return page.evaluate((r, c) => {
@@ -108,29 +37,12 @@ async function WaitForCue(page, cue) {
   });
 }
 
-// Types as a visitor does: the text, and Enter for each carriage return.
-async function Type(page, keys) {
-  const parts = keys.split("\r");
-  for (let i = 0; i < parts.length; ++i) {
-    if (parts[i]) await page.keyboard.type(parts[i]);
-    if (i < parts.length - 1) await page.keyboard.press("Enter");
-  }
-}
-
 async function CellCentre(page, row, column) {
   const box = await page.$eval(".xterm-screen", (e) => {
     const r = e.getBoundingClientRect();
     return { x: r.left, y: r.top, width: r.width, height: r.height };
   });
   return { x: box.x + ((column - 0.5) * box.width) / 80, y: box.y + ((row - 0.5) * box.height) / 25 };
-}
-
-async function OpenForm(browser, url) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
-  await page.goto(url);
-  await page.waitForFunction(() => window.qorvTerminal !== undefined, { timeout: kPatience });
-  return page;
 }
 
 // The menu's colours on the screen are the program's: items light blue (VGA colour 9) on black,
@@ -195,7 +107,7 @@ async function DownloadEach(browser, page, selector, folder) {
 }
 
 async function WholeForm(browser, url, server, folder, example) {
-  const page = await OpenForm(browser, url);
+  const page = await OpenPage(browser, url);
   const [start, menu, confirm, ...rest] = example.cues;
   await WaitForCue(page, start);
   await Type(page, start.keys);
@@ -232,7 +144,7 @@ async function WholeForm(browser, url, server, folder, example) {
 
 async function TabClosedMidForm(browser, url, server, folder, example) {
   const from = server.lines.length;
-  const page = await OpenForm(browser, url);
+  const page = await OpenPage(browser, url);
   const [start, menu, confirm, first, second] = example.cues;
   for (const cue of [start, menu, confirm, first]) {
     await WaitForCue(page, cue);
@@ -252,46 +164,13 @@ async function TabClosedMidForm(browser, url, server, folder, example) {
 }
 
 async function Main() {
-  const puppeteer = require("puppeteer-core");
-  const chromium = FindChromium();
-  if (!chromium) {
-    console.log("SKIP: chromium cannot start: it is not installed (no chromium on PATH, CHROMIUM unset)");
-    return kSkip;
-  }
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "qorvweb-browser-"));
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "qorvweb-chromium-"));
-  const flags = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync"];
-  // Chromium's sandbox refuses to run as root; elsewhere it stays on.
-  if (process.getuid() === 0) flags.push("--no-sandbox");
-  let browser;
-  try {
-    browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args: flags });
-  } catch (error) {
-    console.log(`SKIP: chromium cannot start: ${error.message.split("\n")[0]}`);
-    fs.rmSync(profile, { recursive: true, force: true });
-    fs.rmSync(folder, { recursive: true, force: true });
-    return kSkip;
-  }
-  const server = StartServer(folder);
-  try {
-    const port = (await WaitForLine(server, "listening on")).match(/127\.0\.0\.1:(\d+)/)[1];
-    const url = `http://127.0.0.1:${port}/`;
+  return WithBrowserAndServer(async (browser, url, server, folder) => {
     const example = (role) => JSON.parse(execFileSync(process.env.WORKED_EXAMPLE_JSON, [role]).toString());
     await WholeForm(browser, url, server, folder, example("1"));
     await TabClosedMidForm(browser, url, server, folder, example("0"));
     console.log("PASS: a whole form in chromium, the menu's colours, a tab closed in the middle of a form");
     return 0;
-  } finally {
-    await browser.close();
-    server.child.kill("SIGTERM");
-    await new Promise((resolve) => server.child.exitCode !== null ? resolve() : server.child.on("exit", resolve));
-    fs.rmSync(profile, { recursive: true, force: true });
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
+  });
 }
 
-Main().then((status) => process.exit(status), (error) => {
-  console.error(`FAIL: ${error.stack || error}`);
-  process.exit(1);
-});
+RunMain(Main);

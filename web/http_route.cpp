@@ -74,12 +74,13 @@ Decision Decide(const RequestFacts& request, Places places, const HostRule& rule
     return {Answer::WrongHost};
   }
   const std::string_view path = PathOf(request.target);
-  if (path == kSessionTarget && request.upgrade) {
+  if ((path == kSessionTarget || path == kViewerTarget) && request.upgrade) {
     if (!OriginAllowed(request.origin, request.host, rule.allowedOrigin)) {
       return {Answer::Forbidden};
     }
     if (full) return {Answer::Busy};
-    return {places == Places::AddressFull ? Answer::TooMany : Answer::Session};
+    if (places == Places::AddressFull) return {Answer::TooMany};
+    return {Answer::Session, nullptr, path == kViewerTarget ? SessionKind::Viewer : SessionKind::Form};
   }
   if (path == kIconTarget && !request.upgrade) {
     return {Answer::NoContent};

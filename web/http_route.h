@@ -18,15 +18,21 @@ struct PageFile {
 };
 
 inline constexpr std::string_view kSessionTarget = "/session";
+// The viewer's session: fliview playing the kit's animations.
+inline constexpr std::string_view kViewerTarget = "/viewer";
+
+// The form's sessions and the viewer's share the places and the limits.
+enum class SessionKind { Form, Viewer };
 // Browsers ask for it unbidden; the page has none.
 inline constexpr std::string_view kIconTarget = "/favicon.ico";
 
-inline constexpr std::array<PageFile, 6> kPageFiles = {{
+inline constexpr std::array<PageFile, 7> kPageFiles = {{
     {"/", "index.html", "text/html; charset=utf-8"},
     {"/qorvweb.js", "qorvweb.js", "text/javascript; charset=utf-8"},
     {"/qorvweb.css", "qorvweb.css", "text/css; charset=utf-8"},
     {"/xterm.js", "xterm.js", "text/javascript; charset=utf-8"},
     {"/xterm.css", "xterm.css", "text/css; charset=utf-8"},
+    {"/addon-image.js", "addon-image.js", "text/javascript; charset=utf-8"},
     {"/kit-mono.ttf", "kit-mono.ttf", "font/ttf"},
 }};
 
@@ -52,7 +58,8 @@ struct HostRule {
 
 struct Decision {
   Answer answer = Answer::NotFound;
-  const PageFile* file = nullptr;  // for file
+  const PageFile* file = nullptr;        // for file
+  SessionKind kind = SessionKind::Form;  // for session
 };
 
 // `places`: whether a session can start now.

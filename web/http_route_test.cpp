@@ -67,6 +67,32 @@ TEST(HttpRoute, Decisions) {
   }
 }
 
+// The viewer's WebSocket is a session of its own kind, under the same rules as the form's.
+TEST(HttpRoute, TheViewerIsASessionOfItsOwnKindUnderTheSameRules) {
+  struct Case {
+    std::string_view target;
+    std::string_view origin;
+    Places places;
+    Answer answer;
+    SessionKind kind;
+  };
+  const std::vector<Case> cases = {
+      {"/viewer", "http://forms.example:8080", Places::Free, Answer::Session, SessionKind::Viewer},
+      {"/viewer?x", "http://forms.example:8080", Places::Free, Answer::Session, SessionKind::Viewer},
+      {"/session", "http://forms.example:8080", Places::Free, Answer::Session, SessionKind::Form},
+      {"/viewer", "http://evil.example", Places::Free, Answer::Forbidden, SessionKind::Form},
+      {"/viewer", "http://forms.example:8080", Places::AllTaken, Answer::Busy, SessionKind::Form},
+      {"/viewer", "http://forms.example:8080", Places::AddressFull, Answer::TooMany, SessionKind::Form},
+      {"/viewers", "http://forms.example:8080", Places::Free, Answer::NotFound, SessionKind::Form},
+  };
+  for (const Case& c : cases) {
+    const Decision decision =
+        Decide({"GET", c.target, true, "forms.example:8080", c.origin}, c.places, HostRule{"", false, 8080});
+    EXPECT_EQ(decision.answer, c.answer) << c.target;
+    EXPECT_EQ(decision.kind, c.kind) << c.target;
+  }
+}
+
 // On the loopback without --origin only the machine's own names are served, so a page
 // elsewhere whose name was pointed at 127.0.0.1 (DNS rebinding) cannot open a form.
 TEST(HttpRoute, OnTheLoopbackOnlyTheMachinesOwnNames) {

@@ -1,6 +1,7 @@
 // qorvweb: the application form in a browser. It serves a page holding an 80×25 terminal and
 // gives each visitor the real qorvapp on a pseudo-terminal in a folder of their own; finished
-// records are moved into the records folder.
+// records are moved into the records folder. Beside the form the page offers the viewer: the
+// real fliview, in a folder holding the kit's animations.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -76,16 +77,24 @@ int main(int argc, char** argv) {
   context.options = *parsed.options;
   const web::Options options = context.options;
   const std::string self = SelfPath();
-  context.appPath = web::FindApp(options.appPath, self);
+  context.appPath = web::FindProgram(options.appPath, self, "qorvapp");
   if (context.appPath.empty()) {
     return Fail("cannot find qorvapp" + (options.appPath.empty() ? std::string() : " at " + options.appPath) +
                 "; give its path with --app");
+  }
+  context.viewerPath = web::FindProgram(options.viewerPath, self, "fliview");
+  if (context.viewerPath.empty()) {
+    return Fail("cannot find fliview" +
+                (options.viewerPath.empty() ? std::string() : " at " + options.viewerPath) +
+                "; give its path with --viewer");
   }
   std::string error;
   const std::string page = options.pageFolder.empty()
                                ? (fs::path(self).parent_path().parent_path() / "share/qorvweb").string()
                                : options.pageFolder;
-  if (!web::LoadKitScreens(options.kitFolder, context.screens, error) || !LoadPage(page, context, error)) {
+  if (!web::LoadKitScreens(options.kitFolder, context.screens, error) ||
+      !web::LoadKitAnimations(options.kitFolder, context.animations, error) ||
+      !LoadPage(page, context, error)) {
     return Fail(error);
   }
   web::RecordStore records(options.recordsFolder);
@@ -113,9 +122,9 @@ int main(int argc, char** argv) {
   }
   const web::ServerContext& serving = server.context();
   const std::string& address = serving.options.listenAddress;
-  std::fprintf(stderr, "qorvweb: listening on http://%s:%u/ with %s, records in %s, sessions in %s\n",
+  std::fprintf(stderr, "qorvweb: listening on http://%s:%u/ with %s and %s, records in %s, sessions in %s\n",
                address.find(':') == std::string::npos ? address.c_str() : ("[" + address + "]").c_str(),
-               static_cast<unsigned>(server.port()), serving.appPath.c_str(),
+               static_cast<unsigned>(server.port()), serving.appPath.c_str(), serving.viewerPath.c_str(),
                serving.options.recordsFolder.c_str(), serving.workFolder.c_str());
   io.run();
   std::fprintf(stderr, "qorvweb: stopped\n");

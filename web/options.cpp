@@ -12,12 +12,14 @@ namespace {
 constexpr const char* kSynopsis = "usage: qorvweb --kit DIR --records DIR [--listen ADDR:PORT] [options]\n";
 
 constexpr const char* kDescription =
-    "Serves the application form qorvapp in a browser and collects the finished records.\n"
-    "  --kit DIR               the kit folder holding the five screens\n"
+    "Serves the application form qorvapp in a browser and collects the finished records;\n"
+    "beside it the animation viewer fliview, playing the kit's animations.\n"
+    "  --kit DIR               the kit folder holding the five screens and the animations\n"
     "  --records DIR           where finished records are moved (made if missing)\n"
     "  --listen ADDR:PORT      the address to listen on (default 127.0.0.1:8080)\n"
     "  --work DIR              where session folders are made (default: sessions beside --records)\n"
     "  --app PATH              the qorvapp program (default: beside qorvweb, else on PATH)\n"
+    "  --viewer PATH           the fliview program (default: beside qorvweb, else on PATH)\n"
     "  --page DIR              the page's files (default: share/qorvweb beside bin/)\n"
     "  --origin URL            the only Origin allowed (default: the page's own, from Host)\n"
     "  --sessions N            sessions at once (default 32)\n"
@@ -69,6 +71,7 @@ const std::map<std::string, Setter>& Setters() {
       {"--records", TextSetter(&Options::recordsFolder)},
       {"--work", TextSetter(&Options::workFolder)},
       {"--app", TextSetter(&Options::appPath)},
+      {"--viewer", TextSetter(&Options::viewerPath)},
       {"--page", TextSetter(&Options::pageFolder)},
       {"--origin", TextSetter(&Options::origin)},
       {"--listen",

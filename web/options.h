@@ -11,10 +11,11 @@
 namespace web {
 
 struct Options {
-  std::string kitFolder;      // the five screens are copied from here
+  std::string kitFolder;      // the five screens and the animations are copied from here
   std::string recordsFolder;  // finished records are moved here
   std::string workFolder;     // session folders; empty: "sessions" beside the records folder
   std::string appPath;        // empty: the qorvapp beside qorvweb, else on PATH
+  std::string viewerPath;     // empty: the fliview beside qorvweb, else on PATH
   std::string pageFolder;     // empty: share/qorvweb beside qorvweb's bin/
   std::string listenAddress = "127.0.0.1";
   std::uint16_t listenPort = 8080;

@@ -42,6 +42,8 @@ TEST(Options, EveryValueIsRead) {
                                              "7",
                                              "--app",
                                              "/a",
+                                             "--viewer",
+                                             "/v",
                                              "--work",
                                              "/w",
                                              "--page",
@@ -64,8 +66,8 @@ TEST(Options, EveryValueIsRead) {
   EXPECT_EQ(std::tie(o.sessions, o.idleSeconds, o.sessionSeconds, o.cpuSeconds), std::make_tuple(3, 5, 6, 7));
   EXPECT_EQ(std::tie(o.inputBytesPerSecond, o.messageBytes, o.recordBytes),
             std::make_tuple(std::size_t{100}, std::size_t{200}, std::size_t{2048}));
-  EXPECT_EQ(std::tie(o.appPath, o.workFolder, o.pageFolder, o.origin),
-            std::make_tuple("/a", "/w", "/p", "https://forms.example"));
+  EXPECT_EQ(std::tie(o.appPath, o.viewerPath, o.workFolder, o.pageFolder, o.origin),
+            std::make_tuple("/a", "/v", "/w", "/p", "https://forms.example"));
   EXPECT_EQ(std::tie(o.headerSeconds, o.connectionsPerAddress, o.sessionsPerAddress, o.recordsPerAddressHour),
             std::make_tuple(8, 9, 2, 3));
   EXPECT_TRUE(o.behindProxy);

@@ -10,7 +10,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -53,6 +52,10 @@ void QuietLineDiscipline(int fd) {
   }
 }
 
+void CloseIfOpen(int fd) {
+  if (fd >= 0) close(fd);
+}
+
 [[noreturn]] void FailChild(int report) {
   const int code = errno;
   [[maybe_unused]] const ssize_t ignored = write(report, &code, sizeof code);
@@ -61,6 +64,7 @@ void QuietLineDiscipline(int fd) {
 
 // From here to execve only async-signal-safe calls; a failure's errno goes through `report`.
 // The program gets the terminal as its standard descriptors and nothing else of the server's.
+// Without a door (-1) the program gets no descriptor beyond its terminal.
 [[noreturn]] void RunChild(const char* app, const char* folder, const char* slavePath, char* const argv[],
                            char* const envp[], const ProgramLimits& limits, int report, int door) {
   for (int s = 1; s < NSIG; ++s) {
@@ -77,12 +81,12 @@ void QuietLineDiscipline(int fd) {
   static_assert(kDoorFd == kReportFd + 1);
   // Above the numbers they go to, so no dup2 below overwrites the other.
   const int reportAbove = fcntl(report, F_DUPFD_CLOEXEC, kDoorFd + 1);
-  const int doorAbove = fcntl(door, F_DUPFD_CLOEXEC, kDoorFd + 1);
-  if (reportAbove < 0 || doorAbove < 0) FailChild(report);
+  const int doorAbove = door < 0 ? -1 : fcntl(door, F_DUPFD_CLOEXEC, kDoorFd + 1);
+  if (reportAbove < 0 || (door >= 0 && doorAbove < 0)) FailChild(report);
   if (dup2(slave, 0) < 0 || dup2(slave, 1) < 0 || dup2(slave, 2) < 0 || dup2(reportAbove, kReportFd) < 0 ||
-      fcntl(kReportFd, F_SETFD, FD_CLOEXEC) < 0 || dup2(doorAbove, kDoorFd) < 0)
+      fcntl(kReportFd, F_SETFD, FD_CLOEXEC) < 0 || (door >= 0 && dup2(doorAbove, kDoorFd) < 0))
     FailChild(reportAbove);
-  syscall(SYS_close_range, kDoorFd + 1, ~0U, 0);
+  syscall(SYS_close_range, door < 0 ? kDoorFd : kDoorFd + 1, ~0U, 0);
   if (chdir(folder) != 0) FailChild(kReportFd);
   const rlimit cpu{static_cast<rlim_t>(limits.cpuSeconds), static_cast<rlim_t>(limits.cpuSeconds)};
   const rlimit size{static_cast<rlim_t>(limits.fileBytes), static_cast<rlim_t>(limits.fileBytes)};
@@ -102,7 +106,7 @@ void SetTerminalSize(int terminalFd, int columns, int rows) {
 }
 
 StartedProgram StartProgram(const std::string& appPath, const std::string& folder,
-                            const ProgramLimits& limits, std::string& error) {
+                            const ProgramLimits& limits, Door door, std::string& error) {
   Terminal terminal = OpenTerminal(error);
   if (terminal.master < 0) {
     return {};
@@ -113,8 +117,8 @@ StartedProgram StartProgram(const std::string& appPath, const std::string& folde
     close(terminal.master);
     return {};
   }
-  int door[2] = {-1, -1};
-  if (pipe2(door, O_CLOEXEC) != 0) {
+  int doorPipe[2] = {-1, -1};
+  if (door == Door::Open && pipe2(doorPipe, O_CLOEXEC) != 0) {
     error = std::string("cannot make a pipe: ") + std::strerror(errno);
     close(report[0]);
     close(report[1]);
@@ -122,22 +126,22 @@ StartedProgram StartProgram(const std::string& appPath, const std::string& folde
     return {};
   }
   const std::string home = "HOME=" + folder;
-  std::array<std::string, 6> environment = {"TERM=xterm-256color", "COLORTERM=truecolor",
-                                            "PATH=/usr/bin:/bin",  home,
-                                            "LANG=C.UTF-8",        "QORV_DOOR_FD=" + std::to_string(kDoorFd)};
+  std::vector<std::string> environment = {"TERM=xterm-256color", "COLORTERM=truecolor", "PATH=/usr/bin:/bin",
+                                          home, "LANG=C.UTF-8"};
+  if (door == Door::Open) environment.push_back("QORV_DOOR_FD=" + std::to_string(kDoorFd));
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::string name = "qorvapp";
+  std::string name = std::filesystem::path(appPath).filename().string();
   char* const argv[] = {name.data(), nullptr};
 
   const pid_t pid = fork();
   if (pid == 0) {
     RunChild(appPath.c_str(), folder.c_str(), terminal.slavePath.c_str(), argv, envp.data(), limits,
-             report[1], door[1]);
+             report[1], doorPipe[1]);
   }
   close(report[1]);
-  close(door[1]);
+  CloseIfOpen(doorPipe[1]);
   int childError = 0;
   const ssize_t got = pid < 0 ? 0 : read(report[0], &childError, sizeof childError);
   close(report[0]);
@@ -146,7 +150,7 @@ StartedProgram StartProgram(const std::string& appPath, const std::string& folde
     if (pid > 0) {
       waitpid(pid, nullptr, 0);
     }
-    close(door[0]);
+    CloseIfOpen(doorPipe[0]);
     close(terminal.master);
     return {};
   }
@@ -155,21 +159,21 @@ StartedProgram StartProgram(const std::string& appPath, const std::string& folde
     error = std::string("cannot watch the program: ") + std::strerror(errno);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    close(door[0]);
+    CloseIfOpen(doorPipe[0]);
     close(terminal.master);
     return {};
   }
   fcntl(terminal.master, F_SETFL, fcntl(terminal.master, F_GETFL) | O_NONBLOCK);
-  fcntl(door[0], F_SETFL, fcntl(door[0], F_GETFL) | O_NONBLOCK);
-  return {pid, terminal.master, pidFd, door[0]};
+  if (doorPipe[0] >= 0) fcntl(doorPipe[0], F_SETFL, fcntl(doorPipe[0], F_GETFL) | O_NONBLOCK);
+  return {pid, terminal.master, pidFd, doorPipe[0]};
 }
 
-std::string FindApp(const std::string& given, const std::string& selfPath) {
+std::string FindProgram(const std::string& given, const std::string& selfPath, std::string_view name) {
   if (!given.empty()) {
     return access(given.c_str(), X_OK) == 0 ? given : std::string();
   }
   std::error_code error;
-  const std::filesystem::path beside = std::filesystem::path(selfPath).parent_path() / "qorvapp";
+  const std::filesystem::path beside = std::filesystem::path(selfPath).parent_path() / name;
   if (access(beside.c_str(), X_OK) == 0) {
     return beside.string();
   }
@@ -177,7 +181,7 @@ std::string FindApp(const std::string& given, const std::string& selfPath) {
   std::string_view rest = path == nullptr ? "" : path;
   while (!rest.empty()) {
     const std::size_t colon = rest.find(':');
-    const std::filesystem::path candidate = std::filesystem::path(rest.substr(0, colon)) / "qorvapp";
+    const std::filesystem::path candidate = std::filesystem::path(rest.substr(0, colon)) / name;
     if (!rest.substr(0, colon).empty() && access(candidate.c_str(), X_OK) == 0) {
       return candidate.string();
     }

@@ -45,8 +45,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSessions = 32;
 
-std::string Upgrade(std::uint16_t port, const std::string& origin, const std::string& host = "127.0.0.1") {
-  return "GET /session HTTP/1.1\r\nHost: " + host + ":" + std::to_string(port) +
+std::string Upgrade(std::uint16_t port, const std::string& origin, const std::string& host = "127.0.0.1",
+                    const std::string& target = "/session") {
+  return "GET " + target + " HTTP/1.1\r\nHost: " + host + ":" + std::to_string(port) +
          "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
          "Sec-WebSocket-Version: 13\r\n" +
          (origin.empty() ? "" : "Origin: " + origin + "\r\n") + "\r\n";
@@ -728,6 +729,73 @@ TEST_F(QorvWebEndToEnd, OutOfOpenFilesItPausesAndServesAgainAfter) {
   for (const int fd : crowd) close(fd);
   EXPECT_EQ(Exchange(port, Get(port, "/")).response.substr(0, 12), "HTTP/1.1 200") << server_->log();
   EXPECT_TRUE(server_->WaitForLine("accepting again")) << server_->log();
+}
+
+// The viewer's program is fliview, alone in a folder holding the kit's animations: the form's
+// environment without the door, and no file may be written.
+TEST_F(QorvWebEndToEnd, TheViewerRunsFliviewInAFolderOfTheKitsAnimationsWithoutADoor) {
+  StartServer({"--cpu-limit", "77"});
+  const std::uint16_t port = server_->port();
+  const int browser = testing::ConnectFrom("127.0.0.1", port);
+  ASSERT_GE(browser, 0) << std::strerror(errno);
+  const std::string upgrade = Upgrade(port, server_->origin(), "127.0.0.1", "/viewer");
+  send(browser, upgrade.data(), upgrade.size(), MSG_NOSIGNAL);
+  const std::optional<std::string> start = server_->WaitForLine("session 1 start: from 127.0.0.1:");
+  ASSERT_TRUE(start) << server_->log();
+  EXPECT_NE(start->find(", viewer program "), std::string::npos) << *start;
+  const pid_t pid = ProgramOf(*start);
+  const std::string proc = "/proc/" + std::to_string(pid);
+  EXPECT_EQ(std::filesystem::read_symlink(proc + "/exe").filename(), "fliview");
+  const std::filesystem::path folder = std::filesystem::read_symlink(proc + "/cwd");
+  EXPECT_EQ(folder.parent_path(), std::filesystem::path(server_->sessions()));
+  EXPECT_EQ(FilesIn(folder.string()), (std::vector<std::string>{"bars.fli", "plasma.fli", "play.dat"}));
+  EXPECT_EQ(application::testing::ReadFile(folder.string() + "/play.dat"),
+            application::testing::ReadFile(QORV_SOURCE_ROOT "/kit/play.dat"));
+  std::vector<std::string> environment;
+  const std::string bytes = application::testing::ReadFile(proc + "/environ");
+  for (std::size_t at = 0; at < bytes.size(); at = bytes.find('\0', at) + 1) {
+    environment.push_back(bytes.substr(at, bytes.find('\0', at) - at));
+  }
+  std::sort(environment.begin(), environment.end());
+  EXPECT_EQ(environment,
+            (std::vector<std::string>{"COLORTERM=truecolor", "HOME=" + folder.string(), "LANG=C.UTF-8",
+                                      "PATH=/usr/bin:/bin", "TERM=xterm-256color"}));
+  const std::string limits = application::testing::ReadFile(proc + "/limits");
+  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"Max cpu time", "77"}, {"Max file size", "0"}, {"Max core file size", "0"}}) {
+    std::istringstream line(limits.substr(limits.find(name) + name.size()));
+    std::string soft, hard;
+    line >> soft >> hard;
+    EXPECT_EQ(soft + " " + hard, value + " " + value) << name << "\n" << limits;
+  }
+  close(browser);
+  EXPECT_TRUE(testing::WaitGone(pid, kPatience));
+  ASSERT_TRUE(server_->WaitForLine("session 1 end: visitor left")) << server_->log();
+  ExpectNothingLeft();
+}
+
+// A viewer takes a place as a form does: from one address, and of all.
+TEST_F(QorvWebEndToEnd, TheFormsAndTheViewersSessionsShareThePlaces) {
+  StartServer({"--sessions", "2", "--address-sessions", "1"});
+  const std::uint16_t port = server_->port();
+  const auto hold = [&](const char* from, const std::string& target) {
+    const int fd = testing::ConnectFrom(from, port);
+    const std::string upgrade = Upgrade(port, server_->origin(), "127.0.0.1", target);
+    send(fd, upgrade.data(), upgrade.size(), MSG_NOSIGNAL);
+    return fd;
+  };
+  const int form = hold("127.0.0.1", "/session");
+  ASSERT_TRUE(server_->WaitForLine("session 1 start: from 127.0.0.1:")) << server_->log();
+  const std::string viewer = Upgrade(port, server_->origin(), "127.0.0.1", "/viewer");
+  EXPECT_EQ(HeadFrom("127.0.0.1", port, viewer).substr(0, 12), "HTTP/1.1 429");
+  const int other = hold("127.0.0.3", "/viewer");
+  ASSERT_TRUE(server_->WaitForLine("session 2 start: from 127.0.0.3:")) << server_->log();
+  EXPECT_EQ(HeadFrom("127.0.0.4", port, Upgrade(port, server_->origin())).substr(0, 12), "HTTP/1.1 503");
+  EXPECT_EQ(HeadFrom("127.0.0.4", port, viewer).substr(0, 12), "HTTP/1.1 503");
+  close(other);
+  ASSERT_TRUE(server_->WaitForLine("session 2 end: visitor left")) << server_->log();
+  EXPECT_EQ(HeadFrom("127.0.0.4", port, viewer).substr(0, 12), "HTTP/1.1 101") << server_->log();
+  close(form);
 }
 
 }  // namespace

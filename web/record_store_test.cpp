@@ -94,7 +94,7 @@ TEST_F(RecordStoreTest, CopiesAcrossFileSystems) {
 }
 
 TEST_F(RecordStoreTest, SessionFoldersHoldOnlyTheFiveScreensAndAreFoundAfterACrash) {
-  KitScreens screens;
+  KitFiles screens;
   std::string error;
   ASSERT_TRUE(LoadKitScreens(QORV_SOURCE_ROOT "/kit", screens, error)) << error;
   const std::string folder = MakeSessionFolder(root_.string(), screens, error);
@@ -108,6 +108,31 @@ TEST_F(RecordStoreTest, SessionFoldersHoldOnlyTheFiveScreensAndAreFoundAfterACra
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_FALSE(LoadKitScreens(root_.string(), screens, error));
   EXPECT_NE(error.find("qorvstrt.ans"), std::string::npos);
+}
+
+// The viewer's folder: the intro and the kit's FLI files in any case, nothing else of the kit
+// and nothing a link or a folder there names.
+TEST_F(RecordStoreTest, ViewerFoldersHoldTheIntroAndTheKitsAnimationsOnly) {
+  const fs::path kit = root_ / "kit";
+  fs::create_directory(kit);
+  for (const char* name : {"play.dat", "B.FLI", "a.fli", "qorvbar.ans", "notes.txt", ".fli"}) {
+    application::testing::WriteFile((kit / name).string(), name);
+  }
+  fs::create_directory(kit / "folder.fli");
+  fs::create_symlink(kit / "notes.txt", kit / "link.fli");
+  KitFiles animations;
+  std::string error;
+  ASSERT_TRUE(LoadKitAnimations(kit.string(), animations, error)) << error;
+  const std::string folder = MakeSessionFolder(root_.string(), animations, error);
+  ASSERT_FALSE(folder.empty()) << error;
+  EXPECT_EQ(testing::FilesIn(folder), (std::vector<std::string>{"B.FLI", "a.fli", "play.dat"}));
+  EXPECT_EQ(application::testing::ReadFile(folder + "/B.FLI"), "B.FLI");
+  RemoveSessionFolder(folder);
+
+  fs::remove(kit / "play.dat");
+  KitFiles none;
+  EXPECT_FALSE(LoadKitAnimations(kit.string(), none, error));
+  EXPECT_NE(error.find("play.dat"), std::string::npos) << error;
 }
 
 }  // namespace

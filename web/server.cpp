@@ -34,10 +34,11 @@ constexpr const char* kBusyPage =
     "minutes.</p>"
     "</body></html>\n";
 
-// The page's only sources are its own files; no other site may frame it.
+// The page's only sources are its own files; no other site may frame it. The terminal's image
+// addon decodes sixel pictures with WebAssembly it carries itself.
 constexpr const char* kPagePolicy =
-    "default-src 'self'; connect-src 'self' ws: wss:; style-src 'self' 'unsafe-inline'; frame-ancestors "
-    "'none'";
+    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self' ws: wss:; style-src 'self' "
+    "'unsafe-inline'; frame-ancestors 'none'";
 
 std::string_view View(beast::string_view text) { return {text.data(), text.size()}; }
 
@@ -95,7 +96,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     switch (decision.answer) {
       // A client sends no frame before it has the handshake's answer; bytes that came early
       // with the request stay in this connection's buffer and are dropped.
-      case Answer::Session: server_.StartSession(std::move(stream_), visitor, std::move(request)); return;
+      case Answer::Session:
+        server_.StartSession(std::move(stream_), visitor, std::move(request), decision.kind);
+        return;
       case Answer::File:
         return Respond(request, http::status::ok, decision.file->contentType,
                        server_.context().pageFiles.find(decision.file->fileName)->second);
@@ -282,11 +285,11 @@ void Server::PauseAccepting(const beast::error_code& error) {
 }
 
 void Server::StartSession(beast::tcp_stream stream, const asio::ip::tcp::endpoint& peer,
-                          http::request<http::empty_body> request) {
+                          http::request<http::empty_body> request, SessionKind kind) {
   const int id = nextId_++;
   limits_.TakeSession(AddressKey(peer.address()));
   auto session = std::make_shared<Session>(*this, id, std::move(stream), PeerOf(peer), peer.address(),
-                                           std::move(request));
+                                           std::move(request), kind);
   sessions_[id] = session;
   session->Start();
 }

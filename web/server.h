@@ -33,8 +33,10 @@ class Session;
 struct ServerContext {
   Options options;
   std::string appPath;
+  std::string viewerPath;
   std::string workFolder;
-  KitScreens screens;
+  KitFiles screens;
+  KitFiles animations;
   std::map<std::string, std::string, std::less<>> pageFiles;  // file name -> bytes
   RecordStore* records = nullptr;
 };
@@ -63,7 +65,7 @@ class Server {
                                            std::string_view forwardedFor) const;
   // Starts a session on an upgraded request's socket; the caller checked PlacesFor() first.
   void StartSession(boost::beast::tcp_stream stream, const boost::asio::ip::tcp::endpoint& peer,
-                    boost::beast::http::request<boost::beast::http::empty_body> request);
+                    boost::beast::http::request<boost::beast::http::empty_body> request, SessionKind kind);
   void RecordKept(const boost::asio::ip::address& peer);
   void SessionEnded(int id, const boost::asio::ip::address& peer);
   // Takes nothing new and ends everything under way (as SIGTERM does); the io_context's run

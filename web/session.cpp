@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -40,19 +41,26 @@ struct Farewell {
 };
 
 // What the page says at the end: "Received as NAME" once a record is kept, however the session
-// ended after; else why nothing was sent.
-Farewell FarewellOf(Ending ending, const std::string& record) {
-  const auto nothing = [](websocket::close_code code, std::string why, const char* words) {
+// ended after; else why nothing was sent. The viewer sends nothing, so says only why it ended.
+Farewell FarewellOf(SessionKind kind, Ending ending, const std::string& record) {
+  const std::string what = kind == SessionKind::Viewer ? "viewer" : "form";
+  const auto nothing = [kind](websocket::close_code code, std::string why, const char* words) {
+    if (kind == SessionKind::Viewer) {
+      why.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(why.front())));
+      return Farewell{code, why, words};
+    }
     return Farewell{code, "Nothing was sent: " + why, words};
   };
   Farewell farewell =
       nothing(websocket::close_code::try_again_later,
-              "the form cannot start now; please try again in a few minutes.", "program not started");
+              "the " + what + " cannot start now; please try again in a few minutes.", "program not started");
   switch (ending) {
     case Ending::Finished: farewell = {websocket::close_code::normal, "", "finished"}; break;
     case Ending::EndedWithoutRecord:
-      farewell = nothing(websocket::close_code::normal, "the form was left before its end.",
-                         "ended without a record");
+      farewell = kind == SessionKind::Viewer
+                     ? Farewell{websocket::close_code::normal, "The viewer has ended.", "viewer ended"}
+                     : nothing(websocket::close_code::normal, "the form was left before its end.",
+                               "ended without a record");
       break;
     case Ending::RecordNotMoved:
       farewell = nothing(websocket::close_code::internal_error,
@@ -67,19 +75,21 @@ Farewell FarewellOf(Ending ending, const std::string& record) {
                          "record limit");
       break;
     case Ending::ProgramFailed:
-      farewell = nothing(websocket::close_code::internal_error, "the form stopped.", "program failed");
+      farewell =
+          nothing(websocket::close_code::internal_error, "the " + what + " stopped.", "program failed");
       break;
     case Ending::VisitorLeft: farewell = {websocket::close_code::normal, "Goodbye.", "visitor left"}; break;
     case Ending::BadInput:
-      farewell = nothing(websocket::close_code::protocol_error, "the browser sent what the form cannot read.",
-                         "bad input");
+      farewell = nothing(websocket::close_code::protocol_error,
+                         "the browser sent what the " + what + " cannot read.", "bad input");
       break;
     case Ending::Idle:
-      farewell =
-          nothing(websocket::close_code::policy_error, "the form was left idle too long.", "idle time-out");
+      farewell = nothing(websocket::close_code::policy_error, "the " + what + " was left idle too long.",
+                         "idle time-out");
       break;
     case Ending::TimeUp:
-      farewell = nothing(websocket::close_code::policy_error, "the form's time is up.", "session time-out");
+      farewell =
+          nothing(websocket::close_code::policy_error, "the " + what + "'s time is up.", "session time-out");
       break;
     case Ending::TooMuch:
       farewell = nothing(websocket::close_code::too_big, "too much at once.", "message too large");
@@ -115,9 +125,11 @@ std::string DescribeStatus(int status) {
 }  // namespace
 
 Session::Session(Server& server, int id, beast::tcp_stream stream, std::string peer,
-                 asio::ip::address address, beast::http::request<beast::http::empty_body> request)
+                 asio::ip::address address, beast::http::request<beast::http::empty_body> request,
+                 SessionKind kind)
     : server_(server),
       id_(id),
+      kind_(kind),
       peer_(std::move(peer)),
       address_(std::move(address)),
       browser_(std::move(stream)),
@@ -153,11 +165,11 @@ void Session::OnAccepted(beast::error_code error) {
     End(Ending::NoStart);
     return;
   }
-  std::fprintf(stderr, "qorvweb: session %d start: from %s, program %d\n", id_, peer_.c_str(),
-               static_cast<int>(pid_));
+  std::fprintf(stderr, "qorvweb: session %d start: from %s, %sprogram %d\n", id_, peer_.c_str(),
+               kind_ == SessionKind::Viewer ? "viewer " : "", static_cast<int>(pid_));
   ReadTerminal();
   WatchProgram();
-  WatchReports();
+  if (reports_.is_open()) WatchReports();
   WatchIdle();
   wholeTimer_.expires_after(std::chrono::seconds(server_.context().options.sessionSeconds));
   wholeTimer_.async_wait([self = shared_from_this()](beast::error_code timerError) {
@@ -165,16 +177,19 @@ void Session::OnAccepted(beast::error_code error) {
   });
 }
 
+// The viewer writes no file: its file size limit is none at all.
 bool Session::Launch() {
   const ServerContext& context = server_.context();
+  const bool viewer = kind_ == SessionKind::Viewer;
   std::string error;
-  folder_ = MakeSessionFolder(context.workFolder, context.screens, error);
+  folder_ = MakeSessionFolder(context.workFolder, viewer ? context.animations : context.screens, error);
   if (folder_.empty()) {
     outcome_ = "; " + error;
     return false;
   }
-  const ProgramLimits limits{context.options.cpuSeconds, context.options.recordBytes};
-  const StartedProgram program = StartProgram(context.appPath, folder_, limits, error);
+  const ProgramLimits limits{context.options.cpuSeconds, viewer ? 0 : context.options.recordBytes};
+  const StartedProgram program = StartProgram(viewer ? context.viewerPath : context.appPath, folder_, limits,
+                                              viewer ? Door::None : Door::Open, error);
   if (program.pid < 0) {
     outcome_ = "; " + error;
     RemoveSessionFolder(folder_);
@@ -183,7 +198,7 @@ bool Session::Launch() {
   pid_ = program.pid;
   terminal_.assign(program.terminalFd);
   watcher_.assign(program.pidFd);
-  reports_.assign(program.reportFd);
+  if (program.reportFd >= 0) reports_.assign(program.reportFd);
   programPhase_ = ProgramPhase::Running;
   return true;
 }
@@ -443,7 +458,7 @@ void Session::CloseBrowser() {
     CutBrowser();
     return;
   }
-  const Farewell farewell = FarewellOf(ending_, record_);
+  const Farewell farewell = FarewellOf(kind_, ending_, record_);
   browser_.async_close(websocket::close_reason(farewell.code, farewell.text),
                        [self = shared_from_this()](beast::error_code error) {
                          if (error) self->CutBrowser();
@@ -467,7 +482,7 @@ void Session::MaybeFinish() {
   const long seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - started_).count();
   const std::string dropped = dropped_ == 0 ? "" : "; " + std::to_string(dropped_) + " messages dropped";
   std::fprintf(stderr, "qorvweb: session %d end: %s after %ld s%s%s\n", id_,
-               FarewellOf(ending_, record_).logWords, seconds, outcome_.c_str(), dropped.c_str());
+               FarewellOf(kind_, ending_, record_).logWords, seconds, outcome_.c_str(), dropped.c_str());
   server_.SessionEnded(id_, address_);
 }
 

@@ -1,4 +1,5 @@
-// One visitor: the WebSocket, the session folder and qorvapp on its pseudo-terminal. The
+// One visitor: the WebSocket, the session folder and qorvapp (or, for the viewer, fliview with
+// the kit's animations and no record) on its pseudo-terminal. The
 // program's output goes to the browser as it comes; the browser's keys go to the program
 // within the input allowance. The session ends once, for one reason: the program ended by
 // itself, the visitor left, a time limit, bad input, or the server stopping. A record is kept
@@ -24,6 +25,7 @@
 #include <boost/beast/websocket/stream.hpp>
 
 #include "web/browser_message.h"
+#include "web/http_route.h"
 #include "web/program_report.h"
 
 namespace web {
@@ -63,7 +65,7 @@ class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(Server& server, int id, boost::beast::tcp_stream stream, std::string peer,
           boost::asio::ip::address address,
-          boost::beast::http::request<boost::beast::http::empty_body> request);
+          boost::beast::http::request<boost::beast::http::empty_body> request, SessionKind kind);
   void Start();
   void End(Ending why);
 
@@ -98,6 +100,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   Server& server_;
   int id_;
+  SessionKind kind_;
   std::string peer_;
   boost::asio::ip::address address_;
   boost::beast::websocket::stream<boost::beast::tcp_stream> browser_;

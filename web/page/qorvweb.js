@@ -2,10 +2,23 @@
 // typed and clicked. Each message to the server is one kind byte and its body: "k" and the
 // keys, "s" and "COLUMNS,ROWS". The server's binary messages are the program's output; its one
 // text message says the record was received and holds it, offered here for download.
+// With "?viewer" the page holds the animation viewer instead: its pictures come as sixel, drawn
+// by the image addon, which also tells the program that the terminal shows sixel and its size
+// in pixels.
 "use strict";
 
 (async () => {
+  const viewer = new URLSearchParams(location.search).has("viewer");
   const status = document.getElementById("status");
+  const current = document.getElementById(viewer ? "to-viewer" : "to-form");
+  current.setAttribute("aria-current", "page");
+  current.removeAttribute("href");
+  if (viewer) {
+    document.title = "QOrV animations";
+    document.getElementById("about").textContent =
+      "The QOrV animations: press Enter after the intro, then type the name of an animation and " +
+      "Enter; any key ends it.";
+  }
   const encoder = new TextEncoder();
   await document.fonts.load('16px "KitMono"');
   const term = new Terminal({
@@ -18,12 +31,14 @@
     drawBoldTextInBrightColors: false,
     theme: { background: "#000000", foreground: "#aaaaaa" },
   });
+  if (viewer) term.loadAddon(new ImageAddon.ImageAddon());
   term.open(document.getElementById("terminal"));
   term.focus();
   // For the browser's console and the browser test: what the terminal holds.
   window.qorvTerminal = term;
 
-  const socket = new WebSocket(`${location.protocol === "https:" ? "wss" : "ws"}://${location.host}/session`);
+  const target = viewer ? "viewer" : "session";
+  const socket = new WebSocket(`${location.protocol === "https:" ? "wss" : "ws"}://${location.host}/${target}`);
   socket.binaryType = "arraybuffer";
   let opened = false;
   const send = (kind, body) => {
@@ -53,9 +68,10 @@
     else term.write(new Uint8Array(event.data));
   };
   socket.onclose = (event) => {
+    const what = viewer ? "viewer" : "form";
     status.textContent = opened
-      ? event.reason || "The form has ended."
-      : "No place for the form is free just now: please try again in a few minutes.";
+      ? event.reason || `The ${what} has ended.`
+      : `No place for the ${what} is free just now: please try again in a few minutes.`;
     status.dataset.ended = "yes";
   };
   term.onData((data) => send("k", data));
