@@ -76,6 +76,28 @@ pid_t ProgramOf(const std::string& startLine) {
   return static_cast<pid_t>(std::stoi(startLine.substr(startLine.rfind("program ") + 8)));
 }
 
+// A process's environment, sorted.
+std::vector<std::string> EnvironmentOf(const std::string& proc) {
+  std::vector<std::string> environment;
+  const std::string bytes = application::testing::ReadFile(proc + "/environ");
+  for (std::size_t at = 0; at < bytes.size(); at = bytes.find('\0', at) + 1) {
+    environment.push_back(bytes.substr(at, bytes.find('\0', at) - at));
+  }
+  std::sort(environment.begin(), environment.end());
+  return environment;
+}
+
+// Each limit's soft and hard value are both `value`.
+void ExpectLimits(const std::string& proc, const std::vector<std::pair<std::string, std::string>>& expected) {
+  const std::string limits = application::testing::ReadFile(proc + "/limits");
+  for (const auto& [name, value] : expected) {
+    std::istringstream line(limits.substr(limits.find(name) + name.size()));
+    std::string soft, hard;
+    line >> soft >> hard;
+    EXPECT_EQ(soft + " " + hard, value + " " + value) << name << "\n" << limits;
+  }
+}
+
 class QorvWebEndToEnd : public ::testing::Test {
  protected:
   ~QorvWebEndToEnd() override { server_.reset(); }
@@ -374,23 +396,11 @@ TEST_F(QorvWebEndToEnd, TheProgramRunsInAFolderOfItsOwnWithTheFixedEnvironmentAn
   EXPECT_TRUE(folder.filename().string().starts_with("session-")) << folder;
   EXPECT_EQ(FilesIn(folder.string()), (std::vector<std::string>{"qorvapp.ans", "qorvbar.ans", "qorvdone.ans",
                                                                 "qorvend.ans", "qorvstrt.ans"}));
-  std::vector<std::string> environment;
-  const std::string bytes = application::testing::ReadFile(proc + "/environ");
-  for (std::size_t at = 0; at < bytes.size(); at = bytes.find('\0', at) + 1) {
-    environment.push_back(bytes.substr(at, bytes.find('\0', at) - at));
-  }
-  std::sort(environment.begin(), environment.end());
+  const std::vector<std::string> environment = EnvironmentOf(proc);
   EXPECT_EQ(environment,
             (std::vector<std::string>{"COLORTERM=truecolor", "HOME=" + folder.string(), "LANG=C.UTF-8",
                                       "PATH=/usr/bin:/bin", "QORV_DOOR_FD=4", "TERM=xterm-256color"}));
-  const std::string limits = application::testing::ReadFile(proc + "/limits");
-  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-           {"Max cpu time", "77"}, {"Max file size", "5000"}, {"Max core file size", "0"}}) {
-    std::istringstream line(limits.substr(limits.find(name) + name.size()));
-    std::string soft, hard;
-    line >> soft >> hard;
-    EXPECT_EQ(soft + " " + hard, value + " " + value) << name << "\n" << limits;
-  }
+  ExpectLimits(proc, {{"Max cpu time", "77"}, {"Max file size", "5000"}, {"Max core file size", "0"}});
   // Its own session, led by itself, with the terminal as its controlling one.
   const std::string stat = application::testing::ReadFile(proc + "/stat");
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));
@@ -751,23 +761,11 @@ TEST_F(QorvWebEndToEnd, TheViewerRunsFliviewInAFolderOfTheKitsAnimationsWithoutA
   EXPECT_EQ(FilesIn(folder.string()), (std::vector<std::string>{"bars.fli", "plasma.fli", "play.dat"}));
   EXPECT_EQ(application::testing::ReadFile(folder.string() + "/play.dat"),
             application::testing::ReadFile(QORV_SOURCE_ROOT "/kit/play.dat"));
-  std::vector<std::string> environment;
-  const std::string bytes = application::testing::ReadFile(proc + "/environ");
-  for (std::size_t at = 0; at < bytes.size(); at = bytes.find('\0', at) + 1) {
-    environment.push_back(bytes.substr(at, bytes.find('\0', at) - at));
-  }
-  std::sort(environment.begin(), environment.end());
+  const std::vector<std::string> environment = EnvironmentOf(proc);
   EXPECT_EQ(environment,
             (std::vector<std::string>{"COLORTERM=truecolor", "HOME=" + folder.string(), "LANG=C.UTF-8",
                                       "PATH=/usr/bin:/bin", "TERM=xterm-256color"}));
-  const std::string limits = application::testing::ReadFile(proc + "/limits");
-  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-           {"Max cpu time", "77"}, {"Max file size", "0"}, {"Max core file size", "0"}}) {
-    std::istringstream line(limits.substr(limits.find(name) + name.size()));
-    std::string soft, hard;
-    line >> soft >> hard;
-    EXPECT_EQ(soft + " " + hard, value + " " + value) << name << "\n" << limits;
-  }
+  ExpectLimits(proc, {{"Max cpu time", "77"}, {"Max file size", "0"}, {"Max core file size", "0"}});
   close(browser);
   EXPECT_TRUE(testing::WaitGone(pid, kPatience));
   ASSERT_TRUE(server_->WaitForLine("session 1 end: visitor left")) << server_->log();
