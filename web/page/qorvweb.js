@@ -31,11 +31,13 @@
     drawBoldTextInBrightColors: false,
     theme: { background: "#000000", foreground: "#aaaaaa" },
   });
-  if (viewer) term.loadAddon(new ImageAddon.ImageAddon());
+  const images = viewer ? new ImageAddon.ImageAddon() : null;
+  if (images) term.loadAddon(images);
   term.open(document.getElementById("terminal"));
   term.focus();
-  // For the browser's console and the browser test: what the terminal holds.
+  // For the browser's console, the browser tests and the benchmark: what the terminal holds.
   window.qorvTerminal = term;
+  window.qorvImages = images;
 
   const target = viewer ? "viewer" : "session";
   const socket = new WebSocket(`${location.protocol === "https:" ? "wss" : "ws"}://${location.host}/${target}`);
