@@ -12,14 +12,14 @@ namespace {
 constexpr const char* kSynopsis = "usage: qorvweb --kit DIR --records DIR [--listen ADDR:PORT] [options]\n";
 
 constexpr const char* kDescription =
-    "Serves the application form qorvapp in a browser and collects the finished records;\n"
-    "beside it the animation viewer fliview, playing the kit's animations.\n"
-    "  --kit DIR               the kit folder holding the five screens and the animations\n"
+    "Serves the application form qorvapp in a browser and collects the finished\n"
+    "records; beside it the animation viewer fliview plays the kit's animations.\n"
+    "  --kit DIR               the kit folder: the five screens and the animations\n"
     "  --records DIR           where finished records are moved (made if missing)\n"
     "  --listen ADDR:PORT      the address to listen on (default 127.0.0.1:8080)\n"
     "  --work DIR              where session folders are made (default: sessions beside --records)\n"
     "  --app PATH              the qorvapp program (default: beside qorvweb, else on PATH)\n"
-    "  --viewer PATH           the fliview program (default: beside qorvweb, else on PATH)\n"
+    "  --viewer PATH           the fliview program (default: found as qorvapp is)\n"
     "  --page DIR              the page's files (default: share/qorvweb beside bin/)\n"
     "  --origin URL            the only Origin allowed (default: the page's own, from Host)\n"
     "  --sessions N            sessions at once (default 32)\n"
