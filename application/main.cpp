@@ -25,9 +25,9 @@ constexpr entry::Program kProgram{
     .name = "qorvapp",
     .synopsis = "usage: qorvapp\n",
     .description =
-        "The QOrV application form, on the terminal it is started in. Start it in a folder that\n"
-        "holds the kit's screens; the record file it writes (qorv.art, qorv.mus or qorv.pgm)\n"
-        "lands in that folder.\n",
+        "The QOrV application form, on the terminal it is started in. Start it in a\n"
+        "folder that holds the kit's screens; the record file it writes (qorv.art,\n"
+        "qorv.mus or qorv.pgm) lands in that folder. Answers are in code page 437.\n",
 };
 
 // Said once the terminal is the user's again, below the last screen.

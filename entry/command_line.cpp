@@ -8,7 +8,7 @@ namespace entry {
 namespace {
 
 constexpr std::string_view kStandardOptions =
-    "  --help       show this help and exit\n"
+    "  -h, --help   show this help and exit\n"
     "  --version    show the version and exit\n";
 
 }  // namespace
@@ -20,9 +20,12 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 std::optional<int> AnswerHelpOrVersion(const Program& program, const std::vector<std::string>& arguments,
                                        std::ostream& out, std::ostream& err) {
   const auto options = std::find(arguments.begin(), arguments.end(), "--");
-  if (std::find(arguments.begin(), options, "--help") != options) {
+  const auto given = [&](std::string_view option) {
+    return std::find(arguments.begin(), options, option) != options;
+  };
+  if (given("--help") || given("-h")) {
     out << program.synopsis << "\n" << program.description << kStandardOptions;
-  } else if (std::find(arguments.begin(), options, "--version") != options) {
+  } else if (given("--version")) {
     out << program.name << " (QOrV kit) " << QORV_VERSION << "\n";
   } else {
     return std::nullopt;

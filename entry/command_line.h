@@ -1,4 +1,4 @@
-// What every program of the kit answers the same way on its command line: --help prints the
+// What every program of the kit answers the same way on its command line: --help (or -h) prints the
 // usage on standard output and --version the kit's version, both with exit status 0; an
 // argument the program does not take is a usage error, status 2. And the check every program
 // makes of its own output, so that a full disk is a failure, not a silent success.
@@ -23,7 +23,7 @@ inline constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
 
 std::vector<std::string> Arguments(int argc, char** argv);
 
-// --help or --version among the arguments (up to a "--"): the exit status after answering it
+// --help, -h or --version among the arguments (up to a "--"): the exit status after answering it
 // on `out`; nothing when neither is there.
 std::optional<int> AnswerHelpOrVersion(const Program& program, const std::vector<std::string>& arguments,
                                        std::ostream& out, std::ostream& err);

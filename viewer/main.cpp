@@ -23,13 +23,13 @@ constexpr entry::Program kProgram{
     .description =
         "Without FILE: plays the kit's intro play.dat, lists the FLI files of the current\n"
         "folder, asks for one and plays it until a key is pressed, with exit status 0.\n"
-        "With FILE...: plays each file until a key is pressed, one after the other (no intro,\n"
-        "no listing, no prompt); exit status 1 when a file could not be played.\n"
-        "Animations show in a window when a display server answers, else on a terminal of at\n"
-        "least 40x13: in pixels when it answers that it shows kitty or sixel graphics, else in\n"
-        "half blocks when it has 256 colours, else not at all.\n"
-        "FLIVIEW_PICTURE=kitty, sixel or cells (half blocks) draws on the terminal that way,\n"
-        "window or not; FLIVIEW_PICTURE=none shows no animation at all.\n",
+        "With FILE...: plays each file until a key is pressed, one after the other (no\n"
+        "intro, no listing, no prompt); exit status 1 when a file could not be played.\n"
+        "Animations show in a window when a display server answers, else on a terminal\n"
+        "of at least 40x13: in pixels when it answers that it shows kitty or sixel\n"
+        "graphics, else in half blocks when it has 256 colours, else not at all.\n"
+        "FLIVIEW_PICTURE=kitty, sixel or cells (half blocks) draws on the terminal that\n"
+        "way, window or not; FLIVIEW_PICTURE=none shows no animation at all.\n",
 };
 
 // The names Linux hands over, as the DOS services take them: code page 437.

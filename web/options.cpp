@@ -17,13 +17,13 @@ constexpr const char* kDescription =
     "  --kit DIR               the kit folder: the five screens and the animations\n"
     "  --records DIR           where finished records are moved (made if missing)\n"
     "  --listen ADDR:PORT      the address to listen on (default 127.0.0.1:8080)\n"
-    "  --work DIR              where session folders are made (default: sessions beside --records)\n"
-    "  --app PATH              the qorvapp program (default: beside qorvweb, else on PATH)\n"
+    "  --work DIR              session folders (default: sessions beside --records)\n"
+    "  --app PATH              qorvapp (default: the one beside qorvweb, else PATH)\n"
     "  --viewer PATH           the fliview program (default: found as qorvapp is)\n"
     "  --page DIR              the page's files (default: share/qorvweb beside bin/)\n"
-    "  --origin URL            the only Origin allowed (default: the page's own, from Host)\n"
+    "  --origin URL            the only Origin allowed (default: the page's own)\n"
     "  --sessions N            sessions at once (default 32)\n"
-    "  --idle SECONDS          a session ends after this long without input (default 900)\n"
+    "  --idle SECONDS          a session ends after this long idle (default 900)\n"
     "  --session-time SECONDS  the longest a session lasts (default 3600)\n"
     "  --input-rate BYTES      bytes per second a browser may send (default 4096)\n"
     "  --message-limit BYTES   the largest message from a browser (default 4096)\n"
@@ -35,7 +35,7 @@ constexpr const char* kDescription =
     "  --address-records N     records kept from one address in an hour (default 10)\n"
     "  --behind-proxy          a proxy on this machine names each visitor in\n"
     "                          X-Forwarded-For\n"
-    "  --help                  show this help and exit\n"
+    "  -h, --help              show this help and exit\n"
     "  --version               show the version and exit\n";
 
 template <typename Number>
@@ -124,7 +124,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   Options options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& name = arguments[i];
-    if (name == "--help") {
+    if (name == "--help" || name == "-h") {
       return {std::nullopt, 0, std::string(kSynopsis) + "\n" + kDescription};
     }
     if (name == "--version") {

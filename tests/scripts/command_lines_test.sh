@@ -33,6 +33,9 @@ for program in qorvapp fliview flidump qorvrecords kitgen make_play_dat screensh
   run=$bin/$program
   help=$("$run" --help </dev/null) || fail "$program --help ended with $?"
   [[ $help == "usage: $program"* && $help == *--version* ]] || fail "$program --help printed: $help"
+  [ "$("$run" -h </dev/null)" = "$help" ] || fail "$program -h is not its --help"
+  wide=$(awk 'length($0) > 80' <<<"$help")
+  [ -z "$wide" ] || fail "$program --help is wider than 80 columns: $wide"
   [[ $("$run" --version </dev/null) =~ ^$program\ \(QOrV\ kit\)\ [0-9]+\.[0-9]+\.[0-9]+$ ]] ||
     fail "$program --version"
   expect 1 /dev/full "$program: cannot write the output: No space left on device" "$run" --help

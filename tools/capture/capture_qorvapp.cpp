@@ -59,8 +59,8 @@ constexpr entry::Program kProgram{
     .name = "capture_qorvapp",
     .synopsis = "usage: capture_qorvapp KIT_FOLDER OUTPUT_FOLDER\n",
     .description =
-        "Runs qorvapp on the scripted host in copies of KIT_FOLDER, drives it to each screen the\n"
-        "README shows, and writes that text screen as OUTPUT_FOLDER/qorvapp-*.png.\n",
+        "Runs qorvapp on the scripted host in copies of KIT_FOLDER, drives it to each\n"
+        "screen the README shows, and writes each as OUTPUT_FOLDER/qorvapp-*.png.\n",
 };
 
 const std::vector<Capture> kCaptures = {

@@ -20,9 +20,9 @@ constexpr entry::Program kProgram{
     .synopsis = "usage: flidump [--raw | --loops K] FILE\n",
     .description =
         "Reads an FLI file with the viewer's engine, without a display or any waiting.\n"
-        "  (no option)  list the header, each record's size and chunk types, and the status\n"
-        "  --raw        write each decoded picture (64,000 bytes) and colour map (768 bytes)\n"
-        "  --loops K    decode the file as looping playback would, K passes, and report the rate\n",
+        "  (no option)  list the header, each record's size and chunk types, the status\n"
+        "  --raw        write each decoded picture (64,000 bytes) and colours (768 bytes)\n"
+        "  --loops K    decode K passes as looping playback would and report the rate\n",
 };
 
 enum class Mode { List, Raw, Loops };

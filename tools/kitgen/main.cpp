@@ -13,8 +13,8 @@ constexpr entry::Program kProgram{
     .name = "kitgen",
     .synopsis = "usage: kitgen KIT_FOLDER\n",
     .description =
-        "Draws the kit's five ANSI screens (qorvstrt.ans, qorvapp.ans, qorvbar.ans, qorvdone.ans,\n"
-        "qorvend.ans) and writes them into KIT_FOLDER.\n",
+        "Draws the kit's five ANSI screens (qorvstrt.ans, qorvapp.ans, qorvbar.ans,\n"
+        "qorvdone.ans, qorvend.ans) and writes them into KIT_FOLDER.\n",
 };
 
 }  // namespace

@@ -133,9 +133,10 @@ constexpr entry::Program kProgram{
     .name = "terminal_probe",
     .synopsis = "usage: terminal_probe\n",
     .description =
-        "A test program on the terminal host: shows the colours, blink, the 256 glyphs and the\n"
-        "cursor, and the key codes and mouse states it receives. Q ends it, ! aborts it,\n"
-        "B beeps, Ins switches the cursor shape, E writes on standard error, X exits.\n",
+        "A test program on the terminal host: shows the colours, blink, the 256 glyphs\n"
+        "and the cursor, and the key codes and mouse states it receives. Q ends it,\n"
+        "! aborts it, B beeps, Ins switches the cursor shape, E writes on standard\n"
+        "error, X exits.\n",
 };
 
 }  // namespace
