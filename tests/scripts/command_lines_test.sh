@@ -41,6 +41,7 @@ for program in qorvapp fliview flidump qorvrecords kitgen make_play_dat screensh
   expect 1 /dev/full "$program: cannot write the output: No space left on device" "$run" --help
   expect 1 /dev/full "$program: cannot write the output" "$run" --version
   expect 2 "$work/out" "usage: $program" "$run" --no-such-option
+  expect 2 "$work/out" "unknown option --no-such-option" "$run" --no-such-option
   [ ! -s "$work/out" ] || fail "$program wrote its usage error on standard output"
 done
 

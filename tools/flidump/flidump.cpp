@@ -47,26 +47,33 @@ struct Dump {
   viewer::FileHandle handle = 0;
 };
 
-std::optional<Options> ParseArguments(const std::vector<std::string>& arguments) {
+// The options, or what is wrong with the command line in `problem`.
+std::optional<Options> ParseArguments(const std::vector<std::string>& arguments, std::string& problem) {
   Options options;
   std::size_t at = 0;
   if (at < arguments.size() && arguments[at] == "--raw") {
     options.mode = Mode::Raw;
     ++at;
   } else if (at < arguments.size() && arguments[at] == "--loops") {
-    if (at + 1 == arguments.size()) return std::nullopt;
-    const std::string& count = arguments[at + 1];
+    const std::string count = at + 1 < arguments.size() ? arguments[at + 1] : "";
     const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), options.loops);
-    if (error != std::errc{} || end != count.data() + count.size() || options.loops < 0) return std::nullopt;
+    if (count.empty() || error != std::errc{} || end != count.data() + count.size() || options.loops < 0) {
+      problem = "--loops needs a count of passes";
+      return std::nullopt;
+    }
     options.mode = Mode::Loops;
     at += 2;
   }
   if (at < arguments.size() && arguments[at] == "--") {
     ++at;
-  } else if (at < arguments.size() && arguments[at].starts_with("-")) {
-    return std::nullopt;  // an option it does not know; `--` comes before a file named so
+  } else if (at < arguments.size() && arguments[at].size() > 1 && arguments[at].starts_with("-")) {
+    problem = "unknown option " + arguments[at];  // `--` comes before a file named so
+    return std::nullopt;
   }
-  if (at + 1 != arguments.size()) return std::nullopt;
+  if (at + 1 != arguments.size()) {
+    problem = "wrong number of arguments";
+    return std::nullopt;
+  }
   options.file = arguments[at];
   return options;
 }
@@ -168,8 +175,9 @@ std::pair<int, FliStatus> Loops(Dump& dump, long loops, std::ostream& out) {
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   if (std::optional<int> answered = entry::AnswerHelpOrVersion(kProgram, arguments, out, err))
     return *answered;
-  const std::optional<Options> options = ParseArguments(arguments);
-  if (!options) return entry::UsageError(kProgram, "", err);
+  std::string problem;
+  const std::optional<Options> options = ParseArguments(arguments, problem);
+  if (!options) return entry::UsageError(kProgram, problem, err);
   Dump dump;
   const std::int16_t opened = viewer::OpenAnimation(dump.hardware, options->file, dump.header);
   if (opened < 0) {

@@ -90,14 +90,23 @@ TEST_F(FlidumpTest, LoopsDecodesTheFirstFrameThenPassesOverTheRest) {
   EXPECT_NE(err.str().find("record 3: status -8"), std::string::npos);
 }
 
-TEST_F(FlidumpTest, WrongArgumentsGiveTheUsage) {
-  // clang-format off
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{}, {"--loops", "x", "a.fli"}, {"--loops", "-1", "a.fli"}, {"a.fli", "b.fli"},
-        {"--loops"}, {"--loops", "3"}, {"--raw"}, {"--bogus"}, {"-x"}, {"--raw", "--", "a.fli", "b.fli"}}) {
-    // clang-format on
+// Each wrong command line says what is wrong with it, then the usage.
+TEST_F(FlidumpTest, WrongArgumentsSayWhatIsWrongAndGiveTheUsage) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, "wrong number of arguments"},
+      {{"--loops", "x", "a.fli"}, "--loops needs a count of passes"},
+      {{"--loops", "-1", "a.fli"}, "--loops needs a count of passes"},
+      {{"--loops"}, "--loops needs a count of passes"},
+      {{"--loops", "3"}, "wrong number of arguments"},
+      {{"a.fli", "b.fli"}, "wrong number of arguments"},
+      {{"--raw"}, "wrong number of arguments"},
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"-x", "a.fli"}, "unknown option -x"},
+      {{"--raw", "--", "a.fli", "b.fli"}, "wrong number of arguments"},
+  };
+  for (const auto& [arguments, problem] : cases) {
     EXPECT_EQ(RunOn(arguments), 2);
-    EXPECT_EQ(err.str(), "usage: flidump [--raw | --loops K] FILE\n");
+    EXPECT_EQ(err.str(), "flidump: " + problem + "\nusage: flidump [--raw | --loops K] FILE\n");
   }
 }
 

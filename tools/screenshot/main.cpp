@@ -70,5 +70,8 @@ int main(int argc, char** argv) {
   }
   if (arguments.size() == 3 && arguments[0] == "--ans") return ShootAns(arguments[1], arguments[2]);
   if (arguments.size() == 3 && arguments[0] == "--cells") return ShootCells(arguments[1], arguments[2]);
-  return entry::UsageError(kProgram, "", std::cerr);
+  const bool option = !arguments.empty() && arguments[0].starts_with("-") && arguments[0] != "--ans" &&
+                      arguments[0] != "--cells";
+  return entry::UsageError(kProgram, option ? "unknown option " + arguments[0] : "wrong number of arguments",
+                           std::cerr);
 }
