@@ -312,7 +312,7 @@ TEST_F(FliviewEndToEnd, TheIntroLastFrameOfPixelsAloneIsInTheWindowDuringThePaus
 }
 
 // fliview FILE...: the files in turn until a key each, the failure lines between them, no
-// intro, no listing, no prompt; status 1 because one failed.
+// intro, no listing, no prompt; status 1 because one failed, which standard error names.
 TEST_F(FliviewEndToEnd, FilesGivenPlayInTurnInTheWindowAndAFailureIsToldBetween) {
   if (!display_) GTEST_SKIP() << "Xvfb is not installed";
   std::filesystem::rename(folder_.PathOf("plasma.fli"), folder_.PathOf("café.fli"));
@@ -331,6 +331,7 @@ TEST_F(FliviewEndToEnd, FilesGivenPlayInTurnInTheWindowAndAFailureIsToldBetween)
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(status->code, 1);
   EXPECT_FALSE(Shows("Dravok") || Shows("Enter a filename")) << Text();
+  EXPECT_TRUE(Shows("fliview: nothere.fli: File specified dosen't exist")) << Text();
 }
 
 // Redirected, the output is plain lines that end in a line feed, the listing's included, and

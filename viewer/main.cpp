@@ -32,11 +32,11 @@ constexpr entry::Program kProgram{
         "way, window or not; FLIVIEW_PICTURE=none shows no animation at all.\n",
 };
 
-// The names Linux hands over, as the DOS services take them: code page 437.
-std::vector<std::string> DosNames(const std::vector<std::string>& fileSystemNames) {
-  std::vector<std::string> names;
-  for (const std::string& name : fileSystemNames) names.push_back(platform::dos::DosName(name));
-  return names;
+// The names Linux hands over, as the DOS services take them (code page 437) and as given.
+std::vector<viewer::GivenFile> GivenFiles(const std::vector<std::string>& fileSystemNames) {
+  std::vector<viewer::GivenFile> files;
+  for (const std::string& name : fileSystemNames) files.push_back({platform::dos::DosName(name), name});
+  return files;
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   viewer::ViewerState state{engine, io, platform::dos::ProcessEnvironment()};
   try {
     if (line.operands.empty()) viewer::RunViewer(state);
-    viewer::RunFiles(state, DosNames(line.operands));
+    viewer::RunFiles(state, GivenFiles(line.operands), std::cerr);
   } catch (const platform::ProgramExit& exit) {
     return exit.code;
   }

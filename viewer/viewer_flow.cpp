@@ -6,6 +6,7 @@
 #include "platform/program_exit.h"
 #include "platform/vga/vga.h"
 #include "viewer/playback.h"
+#include "viewer/reader.h"
 
 namespace viewer {
 namespace {
@@ -54,6 +55,19 @@ void ReportStatus(ViewerState& state) {
   if (!message.empty()) WriteLine(state, message);
 }
 
+void SayFailure(std::ostream& err, const GivenFile& file, FliStatus status) {
+  err << "fliview: " << file.name << ": " << FliStatusMessage(status) << "\n";
+}
+
+// What opening the file as an animation says of it: FliOk, or why it is none.
+FliStatus OpenStatus(Hardware& hardware, const std::string& name) {
+  FliHeader header{};
+  const std::int16_t opened = OpenAnimation(hardware, name, header);
+  if (opened < 0) return opened;
+  CloseFile(hardware, opened);
+  return FliOk;
+}
+
 }  // namespace
 
 void ReadName(ViewerState& state) {
@@ -87,21 +101,26 @@ void RunViewer(ViewerState& state) {
 }
 
 // Mode 13h stays set from one file to the next; a failure is told in the saved mode.
-void RunFiles(ViewerState& state, const std::vector<std::string>& names) {
+void RunFiles(ViewerState& state, const std::vector<GivenFile>& files, std::ostream& err) {
   Hardware& hardware = state.engine.hardware;
   state.savedMode = GetVideoMode(hardware);
   if (!SetGraphicsMode(state)) {
     WriteLine(state, kNoVga);
+    for (const GivenFile& file : files) {
+      const FliStatus status = OpenStatus(hardware, file.dosName);
+      if (status < 0) SayFailure(err, file, status);
+    }
     platform::ExitProgram(1);
   }
   bool failed = false;
-  for (const std::string& name : names) {
+  for (const GivenFile& file : files) {
     if (GetVideoMode(hardware) != platform::kGraphicsMode) SetGraphicsMode(state);
-    state.status = PlayUntilKey(state.engine, name);
+    state.status = PlayUntilKey(state.engine, file.dosName);
     if (state.status >= 0) continue;
     failed = true;
     SetVideoMode(hardware, state.savedMode);
     ReportStatus(state);
+    SayFailure(err, file, state.status);
   }
   SetVideoMode(hardware, state.savedMode);
   platform::ExitProgram(failed ? 1 : 0);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,19 @@ struct ViewerState {
 // Runs the sequence and ends the program with exit status 0.
 [[noreturn]] void RunViewer(ViewerState& state);
 
+// A file named on the command line: its DOS name for the file services, and its name as it was
+// given, for standard error.
+struct GivenFile {
+  std::string dosName;
+  std::string name;
+};
+
 // The Linux player's way, `fliview FILE...`: each file until a key, one after the other in mode
-// 13h, with the failure lines of the sequence for a file that fails; no intro, no listing, no
-// prompt. Ends the program with exit status 1 when a file failed or there is no mode 13h, else 0.
-[[noreturn]] void RunFiles(ViewerState& state, const std::vector<std::string>& names);
+// 13h, with the failure lines of the sequence for a file that fails and then "fliview: NAME:
+// REASON" on `err`; no intro, no listing, no prompt. Without mode 13h nothing plays, and each
+// file that does not open as an animation is named on `err` all the same. Ends the program with
+// exit status 1 when a file failed or there is no mode 13h, else 0.
+[[noreturn]] void RunFiles(ViewerState& state, const std::vector<GivenFile>& files, std::ostream& err);
 
 // A line into the name buffer: its first 255 bytes; at the end of input before any character
 // the buffer keeps what it held.

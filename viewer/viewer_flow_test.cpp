@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "platform/host/display/terminal_console.h"
 #include "platform/host/scripted/scripted_host.h"
@@ -92,6 +93,7 @@ class ViewerFlowTest : public ::testing::Test {
   ViewerIo viewerIo_;
   StringPorts& ports_ = viewerIo_.ports;
   ViewerState state_{engine_, viewerIo_.io, {}};
+  std::ostringstream err_;  // standard error
 };
 
 TEST_F(ViewerFlowTest, IntroThenTheChosenFileUntilAKey) {
@@ -222,22 +224,35 @@ TEST_F(ViewerFlowTest, AFileNameInTheListingCannotSendEscapeSequencesToTheTermin
 }
 
 // fliview FILE...: mode 13h stays set across the files, a failure is told in the text mode
-// between them, and the run ends with status 1; without mode 13h nothing plays.
+// between them and named on standard error, and the run ends with status 1; without mode 13h
+// nothing plays, and a file that is not an animation is named all the same.
 TEST_F(ViewerFlowTest, FilesGivenPlayInTurnAndAFailureMakesTheStatusOne) {
+  const auto runFiles = [this](const std::vector<GivenFile>& files) {
+    return platform::RunUntilExit([&] { RunFiles(state_, files, err_); });
+  };
   host_.After(1s).Press(platform::KeyForCharacter('q')).After(1s).Press(platform::KeyForCharacter('q'));
-  EXPECT_EQ(platform::RunUntilExit([this] { RunFiles(state_, {"loop.fli", "nothere.fli", "loop.fli"}); }), 1);
+  EXPECT_EQ(runFiles({{"loop.fli", "loop.fli"}, {"NOTHERE.FLI", "nothere.fli"}, {"loop.fli", "loop.fli"}}),
+            1);
   EXPECT_EQ(ports_.terminal, " ---=:ERROR:=---\r\nFile specified dosen't exist\r\n");
+  EXPECT_EQ(err_.str(), "fliview: nothere.fli: File specified dosen't exist\n") << "the name as given";
   EXPECT_EQ(machine_.vga.mode(), platform::kTextMode);
   EXPECT_EQ(machine_.vga.modeVersion(), 4u) << "13h, the text mode for the failure, 13h, the text mode";
   EXPECT_TRUE(machine_.keyboard.Empty()) << "each file took its key";
 
   host_.After(1s).Press(platform::KeyForCharacter('q'));
-  EXPECT_EQ(platform::RunUntilExit([this] { RunFiles(state_, {"loop.fli"}); }), 0);
+  err_.str("");
+  EXPECT_EQ(runFiles({{"loop.fli", "loop.fli"}}), 0);
+  EXPECT_EQ(err_.str(), "");
 
   machine_.vga.SetGraphicsAvailable(false);
   ports_.terminal.clear();
-  EXPECT_EQ(platform::RunUntilExit([this] { RunFiles(state_, {"loop.fli"}); }), 1);
+  WriteBytes("text.fli", fliwriter::Bytes(200, 'x'));
+  EXPECT_EQ(runFiles({{"loop.fli", "loop.fli"}, {"nothere.fli", "nothere.fli"}, {"text.fli", "text.fli"}}),
+            1);
   EXPECT_EQ(ports_.terminal, "You don't have a vga/mcga display\r\n");
+  EXPECT_EQ(
+      err_.str(),
+      "fliview: nothere.fli: File specified dosen't exist\nfliview: text.fli: File is not the right type\n");
 }
 
 struct LineCase {

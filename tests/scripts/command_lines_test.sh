@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Every program of build/bin answers --help and --version on standard output with status 0,
-# refuses an option it does not know with status 2, and ends with status 1 and a message when
-# its output cannot be written (a full disk, /dev/full), the tools' own output included.
+# Every program of build/bin answers --help (or -h, the same) and --version on standard output
+# with status 0, its help no wider than 80 columns, refuses an option it does not know with
+# status 2, saying so, and ends with status 1 and a message when its output cannot be written
+# (a full disk, /dev/full), the tools' own output included. fliview names a file it cannot play.
 #   command_lines_test.sh BIN_FOLDER SOURCE_ROOT
 set -uo pipefail
 bin=$1
@@ -46,6 +47,10 @@ for program in qorvapp fliview flidump qorvrecords kitgen make_play_dat screensh
 done
 
 expect 2 "$work/out" "usage: flidump" "$bin/flidump" "$root/kit/play.dat" "$root/kit/bars.fli"
+# With no display at all, fliview still names the file it could not have played.
+expect 1 "$work/out" "fliview: nosuch.fli: File specified dosen't exist" \
+  env -u DISPLAY -u WAYLAND_DISPLAY "$bin/fliview" "$root/kit/bars.fli" nosuch.fli
+grep -q "bars.fli" "$work/err" && fail "fliview named bars.fli, which is an animation: $(cat "$work/err")"
 for mode in "" --raw "--loops 1"; do
   # shellcheck disable=SC2086 # the mode is zero, one or two words
   expect 1 /dev/full "flidump: cannot write the output: No space left on device" \
