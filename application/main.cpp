@@ -1,6 +1,8 @@
 // qorvapp: the QOrV application form on the terminal it is started in. The machine, the DOS
 // services and the console are built here; the program itself runs until it ends through
 // the platform's exit service, which unwinds to this entry.
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "application/start_up.h"
 #include "console/console.h"
 #include "entry/command_line.h"
+#include "entry/end_lines.h"
 #include "platform/dos/command_interpreter.h"
 #include "platform/dos/console_device.h"
 #include "platform/dos/files.h"
@@ -32,8 +35,11 @@ constexpr entry::Program kProgram{
 
 // Said once the terminal is the user's again, below the last screen.
 void PrintEndLines(const console::EndLines& lines) {
-  if (!lines.failure.empty()) std::fprintf(stderr, "qorvapp: %s\n", lines.failure.c_str());
-  if (!lines.record.empty()) std::printf("%s\n", lines.record.c_str());
+  if (!lines.failure.empty()) {
+    std::cerr << entry::EndLines("qorvapp: " + lines.failure, isatty(STDERR_FILENO) == 1) << std::flush;
+  }
+  if (!lines.record.empty())
+    std::cout << entry::EndLines(lines.record, isatty(STDOUT_FILENO) == 1) << std::flush;
 }
 
 }  // namespace

@@ -89,9 +89,22 @@ class QorvAppEndToEnd : public ::testing::Test {
     EXPECT_EQ(status->code, 0);
     EXPECT_EQ(testing::ReadFile(TextsOf(example.role).recordFile), testing::RecordBytes(example.lines));
     const std::string path = (std::filesystem::current_path() / TextsOf(example.role).recordFile).string();
-    EXPECT_TRUE(ShowsWrapped("The record is " + path + ", in code page 437: iconv -f CP437 -t UTF-8 " + path +
-                             " shows it."))
+    EXPECT_TRUE(ShowsAsRows("The record is " + path + ", in code page 437: iconv -f CP437 -t UTF-8 " + path +
+                            " shows it."))
         << terminal->screen().Text();
+  }
+
+  // The rows from the one that starts `text` hold exactly its words: none split at a row's
+  // end, nothing of the screen before left beside them.
+  bool ShowsAsRows(const std::string& text) const {
+    const e2e::EmulatedTerminal& screen = terminal->screen();
+    for (int row = 1; row <= 25; ++row) {
+      std::string joined = screen.RowText(row);
+      if (joined.size() < 14 || text.compare(0, 14, joined, 0, 14) != 0) continue;
+      while (joined.size() < text.size() && row < 25) joined += " " + screen.RowText(++row);
+      return joined == text;
+    }
+    return false;
   }
 
   // Whether the terminal shows `text`, maybe wrapped over rows; blanks are not compared, as a
