@@ -173,6 +173,21 @@ TEST_F(QorvAppEndToEnd, ADragHeldStillShowsTheItemItRestsOn) {
   ASSERT_TRUE(terminal->WaitForText(9, "compose for QOrV eh?")) << terminal->screen().Text();
 }
 
+// A character code page 437 has no form for (the euro sign) is refused with a beep; the rest
+// of the answer is kept, ü as code page 437's 81h.
+TEST_F(QorvAppEndToEnd, ACharacterWithoutACodePageFormIsRefusedWithABeep) {
+  WorkedExample example = testing::WorkedExamples()[0];
+  example.answers[1] = {"J\u00fcrgen \u20acuro"};
+  example.lines[1] = "Real Name: J\x81rgen uro";
+  Start();
+  terminal->Send("\r");
+  ASSERT_TRUE(terminal->WaitForText(9, "do art for QOrV eh?")) << terminal->screen().Text();
+  terminal->Send("yes\r");
+  AnswerForm(example);
+  FinishAndExpectRecord(example);
+  EXPECT_EQ(terminal->screen().bells(), 1);
+}
+
 // A termination ends the run from inside a wait, the process then dies of the signal; the
 // record file stays as opened (nothing is written before the last answer) and the terminal
 // gets its modes back.

@@ -246,10 +246,10 @@ TEST(ReadAnswerTest, RefusedKeysBeepAndIgnoredKeysDoNot) {
   ClearScreen(rig.console);
   // clang-format off
   rig.host.Type("a").Press(kUp).Press(kF1).Press(KeyForCharacter(10)).Press(KeyForCharacter(7))
-      .Press(CodeOf(NamedKey::F3, Modifier::Shift)).Press(kEnter);
+      .Press(CodeOf(NamedKey::F3, Modifier::Shift)).Press(kNoCodePageForm).Press(kEnter);
   // clang-format on
   EXPECT_EQ(Read(rig), "a");
-  EXPECT_EQ(rig.Beeps(), 3);
+  EXPECT_EQ(rig.Beeps(), 4);
   EXPECT_EQ(rig.Row(1), "a");
 }
 

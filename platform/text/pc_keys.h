@@ -12,6 +12,9 @@ using KeyCode = std::uint16_t;
 // The codes the programs compare against; a character key is MakeKey(scan, character).
 namespace keys {
 inline constexpr KeyCode kCtrlBreak = 0x0000;
+// A character typed that code page 437 has no form for: no PC key gives it, so every table of
+// keys refuses it or lets it pass (the scan code is the keyboard's overrun code).
+inline constexpr KeyCode kNoCodePageForm = 0xFF00;
 inline constexpr KeyCode kEnter = 0x1C0D;
 inline constexpr KeyCode kEscape = 0x011B;
 inline constexpr KeyCode kBackspace = 0x0E08;

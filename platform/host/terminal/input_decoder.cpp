@@ -233,9 +233,11 @@ void InputDecoder::StepUtf8(unsigned char byte, std::vector<InputEvent>& events)
   if (--utf8Remaining_ > 0) return;
   state_ = State::Ground;
   if (utf8Value_ < utf8Minimum_) return;
-  // Characters the PC's character set lacks are dropped, as a DOS keyboard could not type them.
-  // The others come as Alt and the keypad gave them, with scan code 0 (ASCII never gets here).
-  if (const std::optional<std::uint8_t> code = CodeForGlyph(utf8Value_)) Push(events, MakeKey(0, *code));
+  // Characters come as Alt and the keypad gave them, with scan code 0 (ASCII never gets here).
+  // One the PC's character set lacks is a key of its own, which the answer editor refuses with
+  // a beep, so that nothing typed vanishes without a word.
+  const std::optional<std::uint8_t> code = CodeForGlyph(utf8Value_);
+  Push(events, code ? MakeKey(0, *code) : keys::kNoCodePageForm);
 }
 
 void InputDecoder::Collect(unsigned char byte) {

@@ -92,7 +92,7 @@ const KeyCase kKeyCases[] = {
      {0x011B, 0x0231}},
     {"UTF-8 in code page 437", "\xc3\xa9\xe2\x96\x91\xe2\x98\xba", {0x0082, 0x00B0, 0x0001}},
     // clang-format off
-    {"UTF-8 outside code page 437 is dropped", "\xe2\x82\xac" "a\xf0\x9f\x98\x80", {0x1E61}},
+    {"UTF-8 outside code page 437 is a key of its own", "\xe2\x82\xac" "a\xf0\x9f\x98\x80", {0xFF00, 0x1E61, 0xFF00}},
     {"invalid UTF-8 is dropped", "\xc3(\xff\x80" "b", {0x0A28, 0x3062}},
     {"overlong UTF-8 is dropped", "\xe0\x81\x81" "c", {0x2E63}},
     {"unknown sequences are dropped", "\x1b[99~\x1b[?1;2c\x1b[1;5X" "d", {0x2064}},
