@@ -324,6 +324,29 @@ TEST_F(QorvAppEndToEnd, FifosAsAScreenAndAsTheRecordAreRefusedAtOnce) {
       << terminal->screen().Text();
 }
 
+// A terminal that cannot move the cursor gets one line on standard error and nothing else;
+// the record already in the folder is left as it was.
+TEST_F(QorvAppEndToEnd, ATerminalWithoutCursorMovementIsRefusedBeforeAnyRecordIsTouched) {
+  const std::string kept = "\"an earlier record\"\r\n";
+  std::ofstream("qorv.art", std::ios::binary) << kept;
+  e2e::LaunchOptions options;
+  options.argv = {QORVAPP_BINARY};
+  options.setEnvironment = {{"TERM", "dumb"}};
+  std::string error;
+  terminal = PtyTerminal::Launch(options, error);
+  ASSERT_NE(terminal, nullptr) << error;
+  const std::optional<e2e::ExitStatus> status = terminal->WaitExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, 1);
+  EXPECT_TRUE(
+      ShowsWrapped("qorvapp: the terminal (TERM=dumb) cannot move the cursor; the form needs a terminal "
+                   "with cursor movement and colour"))
+      << terminal->screen().Text();
+  EXPECT_EQ(terminal->screen().RowText(1).rfind("qorvapp: ", 0), 0u)
+      << "the first row, nothing drawn before it";
+  EXPECT_EQ(testing::ReadFile("qorv.art"), kept);
+}
+
 // Started in a folder without the kit, qorvapp shows the installed kit's screens; the record
 // is still made in the folder it was started in, here one where no file can be created, which
 // the report and the line on standard error say.

@@ -385,14 +385,6 @@ TEST(TerminalEndToEnd, RedirectedStandardStreamsLeaveTheTerminalInUse) {
   EXPECT_TRUE(probe->WaitForText(10, "keys 1 last 256B"));
 }
 
-TEST(TerminalEndToEnd, ADumbTerminalGetsNoMouse) {
-  auto probe = StartProbe({{"TERM", "dumb"}});
-  ASSERT_NE(probe, nullptr);
-  EXPECT_FALSE(probe->screen().PrivateModeSet(1002));
-  EXPECT_FALSE(probe->screen().PrivateModeSet(1006));
-  EXPECT_EQ(probe->screen().CellAt(13, 41).background, Expected(0));  // no driver, no pointer
-}
-
 TEST(TerminalEndToEnd, WithoutATerminalItSaysSoAndExitsWithOne) {
   int errors[2];
   ASSERT_EQ(pipe(errors), 0);

@@ -12,9 +12,7 @@ constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l";
 constexpr int kMouseButtons = 3;
 
 std::string ClosingBytes(const TerminalTraits& traits) {
-  std::string closing = "\x1b[0m";
-  if (traits.mouse) closing += kMouseOff;
-  return closing + "\x1b[?25h" + DefaultCursorShape(traits.cursorStyle);
+  return std::string("\x1b[0m") + kMouseOff + "\x1b[?25h" + DefaultCursorShape(traits.cursorStyle);
 }
 
 // xterm's window manipulation 8: the text area in characters.
@@ -35,7 +33,6 @@ TerminalTraits TraitsOf(const char* term, const char* colorTerm, const TerminfoF
   traits.colorMode =
       ChooseColorMode(ColorHints{colorTerm != nullptr ? colorTerm : "", facts.directColor, facts.colors});
   traits.cursorStyle = name.starts_with("linux") ? CursorStyle::LinuxConsole : CursorStyle::Decscusr;
-  traits.mouse = name != "dumb";
   return traits;
 }
 
@@ -46,10 +43,10 @@ TerminalHost::TerminalHost(Machine& machine, std::unique_ptr<RawTerminal> termin
       view_(machine, traits.colorMode, traits.cursorStyle) {
   RawTerminal& tty = session_.terminal();
   tty.SetClosingBytes(ClosingBytes(traits));
-  tty.SetOpeningBytes(traits.mouse ? kMouseOn : "");
-  if (traits.mouse) machine_.mouse.Install(kMouseButtons);
+  tty.SetOpeningBytes(kMouseOn);
+  machine_.mouse.Install(kMouseButtons);
   const TerminalSize size = tty.Size();
-  std::string start = (traits.mouse ? kMouseOn : "") + Redraw(size);
+  std::string start = kMouseOn + Redraw(size);
   if (view_.tooSmall() && traits.asksForSize) start += SizeRequest(size);
   tty.Write(start);
   tty.SetLeavingBytes(view_.LeavingBytes());
@@ -93,10 +90,17 @@ std::string TerminalHost::PendingOutput() {
 }
 
 std::unique_ptr<TerminalHost> OpenTerminalHost(Machine& machine, std::string& error) {
-  std::unique_ptr<RawTerminal> terminal = RawTerminal::Open(error);
-  if (!terminal) return nullptr;
   const char* term = std::getenv("TERM");
   const TerminfoFacts facts = ReadTerminfo(term, -1);
+  // The screen is drawn by moving the cursor; a terminal that cannot is not touched at all.
+  if ((term != nullptr && std::string_view(term) == "dumb") || (facts.known && !facts.cursorAddressing)) {
+    error = "the terminal (TERM=" + std::string(term) +
+            ") cannot move the cursor; the form needs a terminal "
+            "with cursor movement and colour";
+    return nullptr;
+  }
+  std::unique_ptr<RawTerminal> terminal = RawTerminal::Open(error);
+  if (!terminal) return nullptr;
   TerminalTraits traits = TraitsOf(term, std::getenv("COLORTERM"), facts);
   traits.asksForSize =
       SizeRequestHarmless(term, std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr);

@@ -4,7 +4,7 @@
 //
 // At start it clears the terminal (not the alternate screen: the last screen stays when the
 // program ends, as on DOS), switches on xterm's button-event mouse tracking with SGR reports
-// and installs a 3-button mouse driver, except on TERM=dumb. At the end it draws what is left,
+// and installs a 3-button mouse driver. At the end it draws what is left,
 // puts the cursor at the hardware cursor's cell and gives the terminal back its modes.
 #pragma once
 
@@ -22,7 +22,6 @@ namespace platform::terminal {
 struct TerminalTraits {
   ColorMode colorMode = ColorMode::Ansi16;
   CursorStyle cursorStyle = CursorStyle::Decscusr;
-  bool mouse = true;
   // A terminal too small at start is asked once to grow (xterm's window size request).
   bool asksForSize = false;
 };
@@ -58,7 +57,8 @@ class TerminalHost final : public Host {
 };
 
 // The host on the controlling terminal, with TERM and COLORTERM from the environment. Null with
-// `error` set when there is no terminal; the program entry says so and exits with status 1.
+// `error` set when there is no terminal, or when TERM names one that cannot move the cursor
+// (TERM=dumb); the program entry says so and exits with status 1.
 std::unique_ptr<TerminalHost> OpenTerminalHost(Machine& machine, std::string& error);
 
 }  // namespace platform::terminal

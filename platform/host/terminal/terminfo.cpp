@@ -11,6 +11,9 @@ TerminfoFacts ReadTerminfo(const char* term, int fd) {
   if (term == nullptr || *term == '\0') return facts;
   int status = 0;
   if (setupterm(term, fd, &status) != OK) return facts;
+  facts.known = true;
+  const char* cursorAddress = tigetstr("cup");
+  facts.cursorAddressing = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
   facts.directColor = tigetflag("RGB") > 0 || tigetflag("Tc") > 0 || tigetnum("RGB") > 0;
   facts.colors = tigetnum("colors");
   del_curterm(cur_term);

@@ -76,18 +76,17 @@ TEST(TerminalTraits, FromTermColortermAndTerminfo) {
   };
   for (const Case& c : {
            // clang-format off
-           Case{"xterm-256color", "truecolor", {false, 256}, {ColorMode::TrueColor, CursorStyle::Decscusr, true}},
-           Case{"xterm-256color", nullptr, {false, 256}, {ColorMode::Indexed256, CursorStyle::Decscusr, true}},
+           Case{"xterm-256color", "truecolor", {false, 256}, {ColorMode::TrueColor, CursorStyle::Decscusr}},
+           Case{"xterm-256color", nullptr, {false, 256}, {ColorMode::Indexed256, CursorStyle::Decscusr}},
            // clang-format on
-           Case{"tmux-direct", nullptr, {true, 256}, {ColorMode::TrueColor, CursorStyle::Decscusr, true}},
-           Case{"linux", nullptr, {false, 8}, {ColorMode::Ansi16, CursorStyle::LinuxConsole, true}},
-           Case{"dumb", nullptr, {false, -1}, {ColorMode::Ansi16, CursorStyle::Decscusr, false}},
-           Case{nullptr, nullptr, {false, -1}, {ColorMode::Ansi16, CursorStyle::Decscusr, true}},
+           Case{"tmux-direct", nullptr, {true, 256}, {ColorMode::TrueColor, CursorStyle::Decscusr}},
+           Case{"linux", nullptr, {false, 8}, {ColorMode::Ansi16, CursorStyle::LinuxConsole}},
+           Case{"dumb", nullptr, {false, -1}, {ColorMode::Ansi16, CursorStyle::Decscusr}},
+           Case{nullptr, nullptr, {false, -1}, {ColorMode::Ansi16, CursorStyle::Decscusr}},
        }) {
     const TerminalTraits traits = TraitsOf(c.term, c.colorTerm, c.facts);
     EXPECT_EQ(traits.colorMode, c.traits.colorMode) << (c.term ? c.term : "(none)");
     EXPECT_EQ(traits.cursorStyle, c.traits.cursorStyle) << (c.term ? c.term : "(none)");
-    EXPECT_EQ(traits.mouse, c.traits.mouse) << (c.term ? c.term : "(none)");
   }
 }
 
@@ -96,6 +95,15 @@ TEST(Terminfo, KnowsTheColourCountOfCommonTerminals) {
   EXPECT_EQ(ReadTerminfo("linux", -1).colors, 8);
   EXPECT_EQ(ReadTerminfo("no-such-terminal-here", -1).colors, -1);
   EXPECT_EQ(ReadTerminfo(nullptr, -1).colors, -1);
+}
+
+TEST(Terminfo, KnowsWhichTerminalsMoveTheCursor) {
+  EXPECT_TRUE(ReadTerminfo("xterm-256color", -1).cursorAddressing);
+  EXPECT_TRUE(ReadTerminfo("linux", -1).cursorAddressing);
+  const TerminfoFacts dumb = ReadTerminfo("dumb", -1);
+  EXPECT_TRUE(dumb.known);
+  EXPECT_FALSE(dumb.cursorAddressing);
+  EXPECT_FALSE(ReadTerminfo("no-such-terminal-here", -1).known);
 }
 
 }  // namespace
