@@ -9,9 +9,8 @@ set -euo pipefail
 
 layer=${1:-build}
 
-# zlib: the kitty pictures are sent compressed.
-# console-data: the text screen's and the BIOS's glyph tables are made from its fonts at build time.
-build=(build-essential cmake ninja-build pkg-config libncurses-dev libsdl2-dev libx11-dev libpng-dev zlib1g-dev console-data)
+# zlib: the kitty pictures are sent compressed, and font_table reads the console fonts with it.
+build=(build-essential cmake ninja-build pkg-config libncurses-dev libsdl2-dev libx11-dev libpng-dev zlib1g-dev)
 # qorvweb: Boost.Beast, the page's font, and npm to fetch the page's terminal. npm comes with
 # some builds of nodejs and as a package of its own with Debian's.
 web=(libboost-dev fonts-dejavu-core nodejs)
@@ -21,7 +20,8 @@ fi
 case "$layer" in
   build) extra=() ;;
   web) extra=("${web[@]}") ;;
-  test) extra=("${web[@]}" libgtest-dev libgmock-dev libvterm-dev libx11-dev xvfb xdotool ffmpeg clang libclang-rt-14-dev chromium libsixel-dev xterm mlterm kitty) ;;
+  # console-data: a test checks the glyph tables kept in the source against its fonts.
+  test) extra=("${web[@]}" console-data libgtest-dev libgmock-dev libvterm-dev libx11-dev xvfb xdotool ffmpeg clang libclang-rt-14-dev chromium libsixel-dev xterm mlterm kitty) ;;
   fuzz) extra=("${web[@]}" clang libclang-rt-14-dev libvterm-dev) ;;
   bench) extra=("${web[@]}" libbenchmark-dev libvterm-dev libx11-dev libxtst-dev libxdamage-dev xvfb xdotool ffmpeg hyperfine python3 python3-pil time libsixel-dev xterm kitty chromium) ;;
   package) extra=("${web[@]}" dpkg-dev dpkg-repack lintian tmux man-db) ;;

@@ -21,15 +21,16 @@ said() { PATH=$work/bin "$root/scripts/install-deps.sh" "$@" 2>&1 && fail "insta
 build=$(said build)
 [[ $build == *"  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends build-essential cmake"* ]] ||
   fail "no root line: $build"
-# The terminal programs build without Boost, Node or npm.
-[[ $build != *sudo* && $build != *libgtest-dev* && $build != *libboost* && $build != *nodejs* ]] ||
+# The terminal programs build without Boost, Node, npm or the console fonts.
+[[ $build != *sudo* && $build != *libgtest-dev* && $build != *libboost* && $build != *nodejs* &&
+  $build != *console-data* ]] ||
   fail "build asks for more: $build"
 web=$(said web)
 [[ $web == *build-essential* && $web == *libboost-dev* && $web == *nodejs* && $web != *libgtest-dev* ]] ||
   fail "web layer: $web"
 test=$(said test)
 [[ $test == *build-essential* && $test == *libboost-dev* && $test == *libgtest-dev* && $test == *xvfb* &&
-  $test != *lintian* ]] || fail "test layer: $test"
+  $test == *console-data* && $test != *lintian* ]] || fail "test layer: $test"
 for layer in package fuzz bench; do
   [[ $(said $layer) == *libboost-dev* ]] || fail "the $layer layer builds qorvweb without Boost"
 done

@@ -48,9 +48,11 @@ std::optional<std::vector<std::uint8_t>> Cp437Glyphs(const PsfFont& font, int gl
 
 std::string TableSource(std::span<const std::uint8_t> glyphs, int glyphHeight, const std::string& header,
                         const std::string& table) {
-  std::string out = "// Made at build time from a Debian console font; do not edit.\n#include \"" + header +
-                    "\"\n\nconst std::array<std::uint8_t, 256 * " + std::to_string(glyphHeight) + "> " +
-                    table + " = {\n";
+  std::string out =
+      "// Made from a Debian console font by tools/fonts/font_table; a test checks it. Do not edit.\n"
+      "// clang-format off\n#include \"" +
+      header + "\"\n\nconst std::array<std::uint8_t, 256 * " + std::to_string(glyphHeight) + "> " + table +
+      " = {\n";
   char number[8];
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
     std::snprintf(number, sizeof number, "0x%02x,", glyphs[i]);

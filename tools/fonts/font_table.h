@@ -1,5 +1,5 @@
-// The glyphs of a console font as a C++ table, made at build time, so the programs and tools
-// that draw text carry their font inside and need no font file when they run.
+// The glyphs of a console font as a C++ table, kept in the source tree, so the programs and
+// tools that draw text carry their font inside and need no font file to build or run.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// Build step: turns a Debian console font (a PSF file, gzip-compressed or not) into the C++
-// table that a library declares in its header.
+// Turns a Debian console font (a PSF file, gzip-compressed or not) into the C++ table that a
+// library declares in its header; the kept tables were made so, and a test makes them again.
 //   font_table [--code-page 865] FONT.psf.gz HEIGHT HEADER TABLE OUT.cpp
 #include <zlib.h>
 
