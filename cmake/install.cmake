@@ -26,18 +26,29 @@ function(qorv_packed source packed)
   set(QORV_PACKED ${QORV_PACKED} ${packed} PARENT_SCOPE)
 endfunction()
 
+# The man pages name the kit folder this build looks in, where they say @QORV_KIT_FOLDER_ROFF@.
+string(REPLACE "-" "\\-" QORV_KIT_FOLDER_ROFF ${QORV_KIT_FOLDER})
 set(QORV_PACKED)
 foreach(page qorvapp fliview flidump qorvrecords qorvweb)
   if(NOT TARGET ${page})
     continue()
   endif()
-  qorv_packed(${PROJECT_SOURCE_DIR}/docs/man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
+  qorv_packed(${CMAKE_BINARY_DIR}/man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
 endforeach()
 set(QORV_MAN_PAGES ${QORV_PACKED})
 add_custom_target(man_pages ALL DEPENDS ${QORV_MAN_PAGES})
 install(FILES ${QORV_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/cmake/debian/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The pictures the README shows, where its links point from beside it.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+file(STRINGS ${PROJECT_SOURCE_DIR}/README.md QORV_PICTURE_LINES REGEX "\\]\\(docs/[^)]+\\.png\\)")
+string(REGEX MATCHALL "docs/[^)]+\\.png" QORV_PICTURES "${QORV_PICTURE_LINES}")
+foreach(picture ${QORV_PICTURES})
+  get_filename_component(folder ${picture} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/${picture} DESTINATION ${CMAKE_INSTALL_DOCDIR}/${folder})
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME qorv-kit)
 
@@ -58,7 +69,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "application form and FLI animation viewer
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "The kit an art group hands to applicants: qorvapp, an application form on
 an 80x25 colour text screen in the terminal, and fliview, a viewer for FLI
 animations in a window or in the terminal, with flidump, which lists what an
-FLI file holds. The kit's screens and animations are in /usr/share/qorv-kit.
+FLI file holds. The kit's screens and animations are in ${QORV_KIT_FOLDER}.
 qorvweb serves the form to browsers and collects the finished records;
 qorvrecords lists and shows the records that come in.")
 # The package installs where the programs were built to look for their kit.

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# What the installation puts in place tells the truth about itself: every picture the installed
+# README links is installed beside it, and the man pages name the kit folder the build was
+# configured with and no other, each page otherwise as it is in docs/man/. Installed under a
+# DESTDIR of its own, so nothing of the machine is touched.
+#   installed_docs_test.sh BUILD_FOLDER DOC_FOLDER MAN_FOLDER KIT_FOLDER SOURCE_ROOT
+set -euo pipefail
+build=$1
+kit=$4
+root=$5
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+DESTDIR=$work cmake --install "$build" >/dev/null
+doc=$work$2
+man=$work$3
+links=$(grep -o '](docs/[^)]*)' "$doc/README.md" | sed 's/^](//; s/)$//')
+[ -n "$links" ] || fail "the installed README links no picture"
+for link in $links; do
+  [ -f "$doc/$link" ] || fail "the installed README links $link, which is not installed"
+done
+
+roff_kit=${kit//-/\\-}
+for page in qorvapp fliview; do
+  zcat "$man/$page.1.gz" | grep -qF "$roff_kit" || fail "$page(1) does not name the kit folder $kit"
+done
+for page in "$man"/*.1.gz; do
+  text=$(zcat "$page")
+  source=$root/docs/man/$(basename "$page" .gz)
+  [ "$text" = "$(sed "s|@QORV_KIT_FOLDER_ROFF@|${roff_kit//\\/\\\\}|g" "$source")" ] ||
+    fail "$page is not $source with the kit folder put in"
+  others=$(grep -o '/[^ ]*qorv\\-kit' <<<"$text" | grep -vxF "$roff_kit" || true)
+  [ -z "$others" ] || fail "$page names another kit folder: $others"
+done
+echo "installed docs: $(wc -w <<<"$links") pictures beside the README, the kit folder $kit in the man pages"
