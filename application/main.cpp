@@ -50,13 +50,9 @@ int main(int argc, char** argv) {
   if (line.exitStatus) return *line.exitStatus;
   const std::optional<int> door = application::TakeDoorDescriptor();
   platform::Machine machine;
-  std::string error;
   std::unique_ptr<platform::terminal::TerminalHost> host =
-      platform::terminal::OpenTerminalHost(machine, error);
-  if (!host) {
-    std::fprintf(stderr, "qorvapp: %s\n", error.c_str());
-    return 1;
-  }
+      platform::terminal::OpenTerminalHost(machine, kProgram.name);
+  if (!host) return 1;
   // The kit's screens come from the current folder, else from the installed kit.
   platform::dos::FileServices files(QORV_KIT_FOLDER);
   platform::dos::ConsoleDevice device(machine.screen, machine.speaker);

@@ -34,14 +34,18 @@ void RunSteps(Machine& machine, platform::Host& host, const std::vector<Contract
   }
 }
 
+constexpr entry::Program kProgram{
+    .name = "host_contract_probe",
+    .synopsis = "usage: host_contract_probe text|picture\n",
+    .description =
+        "Runs the host contract's steps on the terminal host (text) or the display host\n"
+        "(picture), each step's wait ended by a key.\n",
+};
+
 int RunText(Machine& machine) {
-  std::string error;
   std::unique_ptr<platform::terminal::TerminalHost> host =
-      platform::terminal::OpenTerminalHost(machine, error);
-  if (!host) {
-    std::fprintf(stderr, "host_contract_probe: %s\n", error.c_str());
-    return 1;
-  }
+      platform::terminal::OpenTerminalHost(machine, kProgram.name);
+  if (!host) return 1;
   RunSteps(machine, *host, test_support::TextSteps());
   return 0;
 }
@@ -52,14 +56,6 @@ int RunPicture(Machine& machine) {
   RunSteps(machine, host, test_support::PictureSteps());
   return 0;
 }
-
-constexpr entry::Program kProgram{
-    .name = "host_contract_probe",
-    .synopsis = "usage: host_contract_probe text|picture\n",
-    .description =
-        "Runs the host contract's steps on the terminal host (text) or the display host\n"
-        "(picture), each step's wait ended by a key.\n",
-};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/host/terminal/terminal_host.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -89,18 +90,31 @@ std::string TerminalHost::PendingOutput() {
   return bytes;
 }
 
-std::unique_ptr<TerminalHost> OpenTerminalHost(Machine& machine, std::string& error) {
-  const char* term = std::getenv("TERM");
-  const TerminfoFacts facts = ReadTerminfo(term, -1);
-  // The screen is drawn by moving the cursor; a terminal that cannot is not touched at all.
+namespace {
+
+// The screen is drawn by moving the cursor; a terminal that cannot is not touched at all.
+std::unique_ptr<RawTerminal> OpenRawTerminal(const char* term, const TerminfoFacts& facts,
+                                             std::string& error) {
   if ((term != nullptr && std::string_view(term) == "dumb") || (facts.known && !facts.cursorAddressing)) {
-    error = "the terminal (TERM=" + std::string(term) +
+    error = "the terminal (TERM=" + std::string(term != nullptr ? term : "") +
             ") cannot move the cursor; the form needs a terminal "
             "with cursor movement and colour";
     return nullptr;
   }
-  std::unique_ptr<RawTerminal> terminal = RawTerminal::Open(error);
-  if (!terminal) return nullptr;
+  return RawTerminal::Open(error);
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalHost> OpenTerminalHost(Machine& machine, std::string_view program) {
+  const char* term = std::getenv("TERM");
+  const TerminfoFacts facts = ReadTerminfo(term, -1);
+  std::string error;
+  std::unique_ptr<RawTerminal> terminal = OpenRawTerminal(term, facts, error);
+  if (!terminal) {
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), error.c_str());
+    return nullptr;
+  }
   TerminalTraits traits = TraitsOf(term, std::getenv("COLORTERM"), facts);
   traits.asksForSize =
       SizeRequestHarmless(term, std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr);

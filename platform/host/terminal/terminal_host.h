@@ -56,9 +56,9 @@ class TerminalHost final : public Host {
   TextScreenView view_;
 };
 
-// The host on the controlling terminal, with TERM and COLORTERM from the environment. Null with
-// `error` set when there is no terminal, or when TERM names one that cannot move the cursor
-// (TERM=dumb); the program entry says so and exits with status 1.
-std::unique_ptr<TerminalHost> OpenTerminalHost(Machine& machine, std::string& error);
+// The host on the controlling terminal, with TERM and COLORTERM from the environment. Null when
+// there is no terminal, or when TERM names one that cannot move the cursor (TERM=dumb), after a
+// line "PROGRAM: why" on standard error; the program entry then exits with status 1.
+std::unique_ptr<TerminalHost> OpenTerminalHost(Machine& machine, std::string_view program);
 
 }  // namespace platform::terminal

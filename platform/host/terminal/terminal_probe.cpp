@@ -146,13 +146,9 @@ int main(int argc, char** argv) {
       entry::TakeOperands(kProgram, entry::Arguments(argc, argv), 0, std::cout, std::cerr);
   if (line.exitStatus) return *line.exitStatus;
   Machine machine;
-  std::string error;
   std::unique_ptr<platform::terminal::TerminalHost> host =
-      platform::terminal::OpenTerminalHost(machine, error);
-  if (!host) {
-    std::fprintf(stderr, "terminal_probe: %s\n", error.c_str());
-    return 1;
-  }
+      platform::terminal::OpenTerminalHost(machine, kProgram.name);
+  if (!host) return 1;
   try {
     RunProbe(machine, *host);
   } catch (const platform::ProgramExit& exit) {
