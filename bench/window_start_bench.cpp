@@ -2,8 +2,9 @@
 // the server maps the window and until the window shows the intro's first frame, and the peak
 // memory of fliview and every process it starts (GNU time), each run in turn with a minimal SDL
 // program that maps a window and fills it once (the reference). Then `fliview FILE...`: a key
-// typed in the window until it shows the next file's first frame. The intro and the files are
-// one-frame animations of one colour each, so the picture tells which one is shown.
+// typed in the window until it shows the next file's first frame, each key in turn with one to
+// the reference, which fills its window anew for each key, on a server of its own. The intro and
+// the files are one-frame animations of one colour each, so the picture tells which one is shown.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "bench/process_meter.h"
+#include "platform/vga/retrace.h"
 #include "tests/support/e2e/pty_terminal.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/window/virtual_display.h"
@@ -35,7 +37,15 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kStarts = 15;
-constexpr int kFileKeys = 40;
+// The display's 70 Hz frame (14.29 ms, 1.56 ms of it the retrace) as fliview's adapter runs it,
+// on the monotonic clock: a key at a random moment waits 0 ms in the retrace and up to the gap
+// before the next one otherwise; half the keys wait less than the median.
+constexpr Clock::duration kFrame = platform::kRetracePeriod;
+constexpr Clock::duration kRetrace = platform::kRetraceLength;
+constexpr double kRetraceGapMs = std::chrono::duration<double, std::milli>(kFrame - kRetrace).count();
+constexpr double kRetraceWaitMedianMs =
+    std::chrono::duration<double, std::milli>(kFrame / 2 - kRetrace).count();
+constexpr int kFileKeys = 70;
 constexpr unsigned long kWhite = 0xFFFFFF;
 constexpr unsigned long kRed = 0xFF0000;
 
@@ -97,19 +107,36 @@ class Server {
     return shown;
   }
 
-  // Until the middle of `window` shows `colour`, within `patience`.
-  bool AwaitColour(Window window, unsigned long colour, std::chrono::milliseconds patience) {
-    const Damage damage = XDamageCreate(x_, window, XDamageReportNonEmpty);
-    bool seen = Shows(window, colour);
+  // Damage reports for `window` from now on, for AwaitColour.
+  void Watch(Window window) {
+    watched_ = XDamageCreate(x_, window, XDamageReportNonEmpty);
+    XSync(x_, False);
+  }
+
+  // Forgets every change to the watched window reported so far: AwaitColour then waits for one
+  // made after this.
+  void Settle() {
+    XDamageSubtract(x_, watched_, None, None);
+    XSync(x_, False);
+    XEvent event;
+    while (XPending(x_) > 0) XNextEvent(x_, &event);
+  }
+
+  // When the server reported the change after which the middle of the watched `window` shows
+  // `colour`; nothing if it does not within `patience`. The server reports a change once it
+  // has drawn it, so that is when the picture is there; reading the pixel back only tells
+  // which picture it is.
+  std::optional<Clock::time_point> AwaitColour(Window window, unsigned long colour,
+                                               std::chrono::milliseconds patience) {
     XEvent event;
     const auto deadline = Clock::now() + patience;
     const auto damaged = [this](const XEvent& e) { return e.type == damageEvent_ + XDamageNotify; };
-    while (!seen && Await(Left(deadline), event, damaged)) {
-      XDamageSubtract(x_, damage, None, None);
-      seen = Shows(window, colour);
+    while (Await(Left(deadline), event, damaged)) {
+      const auto drawn = Clock::now();
+      XDamageSubtract(x_, watched_, None, None);
+      if (Shows(window, colour)) return drawn;
     }
-    XDamageDestroy(x_, damage);
-    return seen;
+    return std::nullopt;
   }
 
   int PidOf(Window window) {
@@ -128,8 +155,13 @@ class Server {
     return pid;
   }
 
-  void Type(Window window, KeySym key) {
+  void Focus(Window window) {
     XSetInputFocus(x_, window, RevertToParent, CurrentTime);
+    XSync(x_, False);
+  }
+
+  // A key pressed and released in the window that has the focus.
+  void Type(KeySym key) {
     const KeyCode code = XKeysymToKeycode(x_, key);
     XTestFakeKeyEvent(x_, code, True, 0);
     XTestFakeKeyEvent(x_, code, False, 0);
@@ -170,6 +202,7 @@ class Server {
   }
 
   Display* x_;
+  Damage watched_ = None;
   int damageEvent_ = 0;
   int damageError_ = 0;
 };
@@ -217,28 +250,90 @@ std::optional<Start> StartOnce(const std::string& display, const std::filesystem
   return start;
 }
 
-// `fliview FILE...` over white and red files in turn: a key in the window until it shows the
-// next file's colour.
-std::vector<double> KeyToNextFile(const std::string& display, const std::filesystem::path& folder) {
-  std::vector<double> latencies;
-  Server server(display);
-  std::vector<std::string> argv = {FLIVIEW_BINARY};
-  for (int i = 0; i <= kFileKeys; ++i) argv.push_back(i % 2 == 0 ? "white.fli" : "red.fli");
-  std::unique_ptr<e2e::PtyTerminal> terminal = Launch(display, folder, argv);
-  const Window window = terminal && server.ok() ? server.AwaitShowing(kWhite, 10s).window : None;
-  if (window == None) return latencies;
-  for (int key = 1; key <= kFileKeys; ++key) {
-    // fliview back in its wait; each key at another point of the 70 Hz retrace, spread evenly
-    // over it (steps of the golden ratio), as keys typed at any moment would fall.
-    const double phase = std::fmod(key * 0.6180339887, 1.0);
-    std::this_thread::sleep_for(20ms + std::chrono::microseconds(static_cast<long>(phase * 14'286)));
-    const auto typed = Clock::now();
-    server.Type(window, XK_space);
-    if (!server.AwaitColour(window, key % 2 == 0 ? kWhite : kRed, 5s)) break;
-    latencies.push_back(MillisecondsSince(typed));
+// A program whose window shows white, then for each key typed in it red and white in turn,
+// on a server of its own: `fliview FILE...` over white and red files, or the reference.
+class KeyedWindow {
+ public:
+  KeyedWindow(const std::string& display, const std::filesystem::path& folder, std::vector<std::string> argv)
+      : server_(display), terminal_(Launch(display, folder, std::move(argv))) {
+    if (!terminal_ || !server_.ok()) return;
+    window_ = server_.AwaitShowing(kWhite, 10s).window;
+    if (window_ == None) return;
+    server_.Focus(window_);
+    server_.Watch(window_);
   }
-  server.Type(window, XK_space);
-  terminal->WaitExit();
+  ~KeyedWindow() {
+    if (window_ != None && terminal_) {
+      if (const int pid = server_.PidOf(window_); pid > 0) kill(pid, SIGTERM);
+    }
+    if (terminal_) terminal_->WaitExit();
+  }
+  bool ok() const { return window_ != None; }
+
+  // Key number `key` (from 1), typed at `at`: when it was typed and how long until its colour
+  // was in the window.
+  struct Typed {
+    Clock::time_point at;
+    double milliseconds = 0;
+  };
+  std::optional<Typed> Key(int key, Clock::time_point at) {
+    server_.Settle();  // before the pause, so that the key comes to a server that is idle
+    std::this_thread::sleep_until(at);
+    const auto typed = Clock::now();
+    server_.Type(XK_space);
+    const std::optional<Clock::time_point> drawn =
+        server_.AwaitColour(window_, key % 2 == 0 ? kWhite : kRed, 5s);
+    if (!drawn) return std::nullopt;
+    return Typed{typed, std::chrono::duration<double, std::milli>(*drawn - typed).count()};
+  }
+
+ private:
+  Server server_;
+  std::unique_ptr<e2e::PtyTerminal> terminal_;
+  Window window_ = None;
+};
+
+struct KeyLatencies {
+  std::vector<double> fliview, reference;
+  std::vector<double> retraceWaits;  // what the key to fliview would wait for the retrace, in ms
+};
+
+// The first moment from `earliest` on at `phase` (0 to 1) of the display's frame.
+Clock::time_point AtPhase(Clock::time_point earliest, double phase) {
+  const auto offset = std::chrono::duration_cast<Clock::duration>(kFrame * phase);
+  const Clock::duration intoFrame = earliest.time_since_epoch() % kFrame;
+  return earliest - intoFrame + offset + (offset < intoFrame ? kFrame : Clock::duration::zero());
+}
+
+// How long a frame due at `at` waits for the retrace.
+double RetraceWait(Clock::time_point at) {
+  const Clock::duration intoFrame = at.time_since_epoch() % kFrame;
+  return intoFrame < kRetrace ? 0 : std::chrono::duration<double, std::milli>(kFrame - intoFrame).count();
+}
+
+// Keys to `fliview FILE...` and to the reference in turn, each pair at another point of the
+// display's frame, spread evenly over it (steps of the golden ratio), as keys typed at any
+// moment would fall; each after a pause that lets the program settle back into its wait.
+std::optional<KeyLatencies> KeysToNextPicture(const std::filesystem::path& folder) {
+  std::optional<platform::window::VirtualDisplay> ofFliview = platform::window::VirtualDisplay::Start();
+  std::optional<platform::window::VirtualDisplay> ofReference = platform::window::VirtualDisplay::Start();
+  if (!ofFliview || !ofReference) return std::nullopt;
+  std::vector<std::string> files = {FLIVIEW_BINARY};
+  for (int i = 0; i <= kFileKeys; ++i) files.push_back(i % 2 == 0 ? "white.fli" : "red.fli");
+  KeyedWindow fliview(ofFliview->name(), folder, files);
+  KeyedWindow reference(ofReference->name(), folder, {SDL_WINDOW_REFERENCE, "--keys"});
+  if (!fliview.ok() || !reference.ok()) return std::nullopt;
+  KeyLatencies latencies;
+  for (int key = 1; key <= kFileKeys; ++key) {
+    const double phase = std::fmod(key * 0.6180339887, 1.0);
+    const std::optional<KeyedWindow::Typed> ofFile = fliview.Key(key, AtPhase(Clock::now() + 20ms, phase));
+    const std::optional<KeyedWindow::Typed> ofReferenceKey =
+        reference.Key(key, AtPhase(Clock::now() + 20ms, phase));
+    if (!ofFile || !ofReferenceKey) return std::nullopt;
+    latencies.fliview.push_back(ofFile->milliseconds);
+    latencies.retraceWaits.push_back(RetraceWait(ofFile->at));
+    latencies.reference.push_back(ofReferenceKey->milliseconds);
+  }
   return latencies;
 }
 
@@ -308,14 +403,24 @@ int main() {
   std::printf("  figure: peak memory of fliview and its children under 25 MB: %.1f MB at the most, %s\n",
               *std::max_element(peak.begin(), peak.end()),
               *std::max_element(peak.begin(), peak.end()) < 25 ? "reached" : "NOT reached");
-  const std::vector<double> keys = KeyToNextFile(display->name(), folder.path());
-  if (keys.size() != static_cast<std::size_t>(kFileKeys)) {
-    std::printf("window_start_bench: fliview FILE... showed %zu of %d next files\n", keys.size(), kFileKeys);
+  const std::optional<KeyLatencies> keys = KeysToNextPicture(folder.path());
+  if (!keys) {
+    std::puts("window_start_bench: fliview FILE... or the reference did not show the colour of each key");
     return 1;
   }
-  std::printf("fliview FILE...: a key in the window to the next file's first frame, %d keys:\n", kFileKeys);
+  std::printf("a key in the window to its picture there, %d keys each, in turn (min/median/max):\n",
+              kFileKeys);
+  std::printf("  fliview FILE...        %s ms to the next file's first frame, which waits for the retrace\n",
+              bench::Spread(keys->fliview, 2).c_str());
+  std::printf("  reference (SDL window) %s ms to the window filled anew\n",
+              bench::Spread(keys->reference, 2).c_str());
   std::printf(
-      "  %s ms (the frame waits for the retrace, 0 to 14.3 ms); figure: under 6 ms at the median: %s\n",
-      bench::Spread(keys, 2).c_str(), Median(keys) < 6 ? "reached" : "NOT reached");
+      "  the retrace wait alone, keys at any moment: 0 to %.2f ms, median %.2f ms (these keys: %.2f ms)\n",
+      kRetraceGapMs, kRetraceWaitMedianMs, Median(keys->retraceWaits));
+  std::printf(
+      "  the least fliview FILE... can read here, the retrace wait's median and the reference's: %.2f ms\n",
+      kRetraceWaitMedianMs + Median(keys->reference));
+  std::printf("  figure: fliview FILE... under 6 ms at the median: %.2f ms, %s\n", Median(keys->fliview),
+              Median(keys->fliview) < 6 ? "reached" : "NOT reached");
   return 0;
 }
