@@ -1,6 +1,7 @@
 #include "platform/host/display/display_host.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,6 +69,9 @@ DisplayHost::DisplayHost(Machine& machine, std::unique_ptr<terminal::RawTerminal
       display_(std::move(display)),
       modeVersion_(machine.vga.modeVersion()),
       console_(machine, *this, [this](std::string_view bytes) { WriteTerminal(bytes); }) {
+  // The retrace and each frame's time are waited for with timeouts, which the kernel's default
+  // slack of 50 us would end that much late.
+  prctl(PR_SET_TIMERSLACK, 1UL);
   if (terminal) session_.emplace(std::move(terminal), clock_);
 }
 
