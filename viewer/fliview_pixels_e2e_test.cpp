@@ -201,12 +201,20 @@ class PixelsEndToEnd : public testing::TestWithParam<TerminalCase> {
     return failed == 0;
   }
 
-  std::optional<WindowGeometry> AwaitWindow() const {
+  // The terminal's window; none when it ended first (`ended_` says how) or never showed one.
+  std::optional<WindowGeometry> AwaitWindow() {
     for (auto waited = 0ms; waited < kPatience; waited += kLookEvery) {
       if (auto window = platform::window::FindWindow(display_->name(), kTitle)) return window;
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) return std::nullopt;  // it could not start
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        ended_ = WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                                     : "ended with status " + std::to_string(WEXITSTATUS(status));
+        return std::nullopt;
+      }
       std::this_thread::sleep_for(kLookEvery);
     }
+    ended_ = "showed no window in " + std::to_string(kPatience.count()) + " s";
     return std::nullopt;
   }
 
@@ -232,6 +240,7 @@ class PixelsEndToEnd : public testing::TestWithParam<TerminalCase> {
   std::optional<VirtualDisplay> display_ = VirtualDisplay::Start();
   test_support::ScratchFolder folder_;
   pid_t pid_ = -1;
+  std::string ended_;
 };
 
 // Until the picture shows as the frame: its box and mean error, the last seen when it never does.
@@ -295,7 +304,7 @@ TEST_P(PixelsEndToEnd, TheFrameInRealPixelsAtFourByThreeAfterAStopAndTheShellsSc
                              "echo \"$?\" >status; }; exec sleep 3600";
   if (!Start(script)) GTEST_SKIP() << terminal.program << " does not start";
   const std::optional<WindowGeometry> window = AwaitWindow();
-  if (!window) GTEST_SKIP() << terminal.program << " does not start on Xvfb:\n" << Log();
+  if (!window) GTEST_SKIP() << terminal.program << " does not start on Xvfb: " << ended_ << "\n" << Log();
   const auto shoot = [&] { return Shot(*window); };
 
   const Shown shown = AwaitPicture(shoot, frame);
