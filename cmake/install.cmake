@@ -26,8 +26,10 @@ function(qorv_packed source packed)
   set(QORV_PACKED ${QORV_PACKED} ${packed} PARENT_SCOPE)
 endfunction()
 
-# The man pages name the kit folder this build looks in, where they say @QORV_KIT_FOLDER_ROFF@.
+# The man pages name the kit folder this build looks in, where they say @QORV_KIT_FOLDER_ROFF@,
+# and qorvweb's the folder of its unit, @QORV_UNIT_FOLDER_ROFF@.
 string(REPLACE "-" "\\-" QORV_KIT_FOLDER_ROFF ${QORV_KIT_FOLDER})
+string(REPLACE "-" "\\-" QORV_UNIT_FOLDER_ROFF ${QORV_UNIT_FOLDER})
 set(QORV_PACKED)
 foreach(page qorvapp fliview flidump qorvrecords qorvweb)
   if(NOT TARGET ${page})

@@ -24,7 +24,7 @@ case "$layer" in
   test) extra=("${web[@]}" console-data libgtest-dev libgmock-dev libvterm-dev libx11-dev xvfb xdotool ffmpeg clang libclang-rt-14-dev chromium libsixel-dev xterm mlterm kitty) ;;
   fuzz) extra=("${web[@]}" clang libclang-rt-14-dev libvterm-dev) ;;
   bench) extra=("${web[@]}" libbenchmark-dev libvterm-dev libx11-dev libxtst-dev libxdamage-dev xvfb xdotool ffmpeg hyperfine python3 python3-pil time libsixel-dev xterm kitty chromium) ;;
-  package) extra=("${web[@]}" dpkg-dev dpkg-repack lintian tmux man-db) ;;
+  package) extra=("${web[@]}" dpkg-dev dpkg-repack lintian tmux man-db systemd) ;;
   *)
     echo "usage: scripts/install-deps.sh [build|web|test|fuzz|bench|package]" >&2
     exit 2

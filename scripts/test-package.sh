@@ -3,7 +3,8 @@
 # overridden with its reason), installs it with apt, and runs the installed programs: qorvapp
 # in a terminal (tmux) up to its role menu and out again at Escape, started in an empty folder
 # so that its screens come from the installed kit, flidump on a copy of play.dat, qorvweb
-# serving its page and font and ending at SIGTERM with status 0, and the man pages through man.
+# serving its page and font and ending at SIGTERM with status 0, its systemd unit checked by
+# systemd-analyze, and the man pages through man.
 # Every wait is for an event, with a deadline. At the end a qorv-kit that was installed before
 # is put back (saved first with dpkg-repack); otherwise the package is removed again. Needs root.
 set -euo pipefail
@@ -132,6 +133,10 @@ if [ "$served" != yes ] || [ "$status" -ne 0 ]; then
   echo "test-package: qorvweb did not serve its page (or ended with $status at SIGTERM)" >&2
   exit 1
 fi
+
+echo "== qorvweb's systemd unit"
+# Offline: its commands must exist and its settings parse; nothing is started.
+systemd-analyze verify /lib/systemd/system/qorvweb.service
 
 echo "== man pages"
 for page in qorvapp fliview flidump qorvrecords qorvweb; do
