@@ -3,6 +3,10 @@
 function(qorv_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
                          -Wno-sign-conversion)
+  # Every function starts on a 64-byte boundary, so a hot loop keeps its place against the
+  # processor's fetch blocks whatever code lands before it: the same decoders, only moved, read
+  # up to 15 % apart.
+  target_compile_options(${target} PRIVATE -falign-functions=64)
   if(QORV_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
