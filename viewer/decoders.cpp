@@ -8,7 +8,6 @@
 namespace viewer {
 namespace {
 
-constexpr std::size_t kChunkHeaderBytes = 6;
 constexpr std::size_t kPictureWords = kPictureBytes / 2;
 
 // Pixel writes at a position that may lie outside the picture: only what falls inside lands. A
@@ -51,30 +50,6 @@ constexpr std::size_t kPictureWords = kPictureBytes / 2;
     CopyBytes(pixels.data() + position, bytes.data(), bytes.size());
   } else {
     CopyClipped(pixels, position, bytes);
-  }
-}
-
-// Walks the colour packets, calling `apply(first index, colours, bytes)` for each packet's
-// complete colours, three bytes each: a packet's skip, then its count, 0 meaning 256. A packet
-// cut short keeps its whole colours and drops the rest of the chunk.
-template <class Apply>
-[[gnu::always_inline]] inline void ForEachPacket(std::span<const std::uint8_t> payload, Apply apply) {
-  if (payload.size() < 2) return;
-  const std::uint8_t* at = payload.data() + 2;
-  const std::uint8_t* const end = payload.data() + payload.size();
-  std::size_t index = 0;
-  for (std::size_t packets = Le16(payload, 0); packets > 0 && end - at >= 2; --packets) {
-    index += at[0];
-    const std::size_t count = at[1] == 0 ? 256 : at[1];
-    at += 2;
-    const auto left = static_cast<std::size_t>(end - at);
-    if (left < count * 3) {
-      apply(index, at, left - left % 3);
-      return;
-    }
-    apply(index, at, count * 3);
-    at += count * 3;
-    index += count;
   }
 }
 
@@ -128,28 +103,6 @@ template <class Apply>
   return at;
 }
 
-// Inline in the chunk walk: a frame of colours alone costs little more than the moves.
-[[gnu::always_inline]] inline void StoreColorPackets(std::span<const std::uint8_t> payload,
-                                                     std::span<std::uint8_t, kColorMapBytes> colorMap) {
-  ForEachPacket(payload, [colorMap](std::size_t index, const std::uint8_t* colors, std::size_t bytes) {
-    if (index < 256) CopyBytes(colorMap.data() + index * 3, colors, std::min(bytes, (256 - index) * 3));
-  });
-}
-
-void ApplyChunk(Hardware& hardware, Screen& screen, const Chunk& chunk, PaletteFlag paletteFlag) {
-  switch (chunk.type) {
-    case kFliColor:
-      if (paletteFlag == PaletteFlag::Set) SendColors(hardware.machine.vga.dac, chunk.payload);
-      StoreColorPackets(chunk.payload, screen.colorMap);
-      return;
-    case kFliLc: DecodeLineDelta(chunk.payload, screen.pixels); return;
-    case kFliBlack: ZeroWords(screen.pixels, kPictureWords); return;
-    case kFliBrun: DecodeByteRun(chunk.payload, screen.pixels, screen.height); return;
-    case kFliCopy: CopyWords(chunk.payload, screen.pixels, kPictureWords); return;
-    default: return;  // other chunk types are passed over by their size
-  }
-}
-
 }  // namespace
 
 ColorMap DefaultColorMap() {
@@ -165,37 +118,21 @@ ColorMap DefaultColorMap() {
   return map;
 }
 
-bool NextChunk(ChunkWalk& walk, Chunk& chunk) {
-  if (walk.chunksLeft <= 0 || walk.body.size() - walk.offset < kChunkHeaderBytes) return false;
-  chunk.size = Le32(walk.body, walk.offset);
-  const std::size_t step = chunk.size & 0xFFFF;
-  // A size that cannot hold its own header would find the same chunk again, or none.
-  if (step < kChunkHeaderBytes) return false;
-  const std::size_t length = std::min(step, walk.body.size() - walk.offset);
-  chunk.type = Le16(walk.body, walk.offset + 4);
-  chunk.payload = walk.body.subspan(walk.offset + kChunkHeaderBytes, length - kChunkHeaderBytes);
-  walk.offset += length;
-  --walk.chunksLeft;
-  return true;
-}
-
-void DecodeFrame(Hardware& hardware, Screen& screen, FrameHeader header, std::span<const std::uint8_t> body,
-                 PaletteFlag paletteFlag) {
-  if (paletteFlag == PaletteFlag::Set) WaitRetrace(hardware);
-  ChunkWalk walk{body, header.chunks};
-  Chunk chunk;
-  while (NextChunk(walk, chunk)) ApplyChunk(hardware, screen, chunk, paletteFlag);
-}
-
 void SendColors(platform::Dac& dac, std::span<const std::uint8_t> payload) {
   // Only the low 8 bits of the index reach port 3C8h.
-  ForEachPacket(payload, [&dac](std::size_t index, const std::uint8_t* colors, std::size_t bytes) {
-    dac.WriteColors(static_cast<std::uint8_t>(index), {colors, bytes});
+  ForEachColorPacket(payload, [&dac](std::size_t index, const std::uint8_t* colors, std::size_t count) {
+    dac.WriteColors(static_cast<std::uint8_t>(index), {colors, count * 3});
   });
 }
 
-void StoreColors(std::span<const std::uint8_t> payload, std::span<std::uint8_t, kColorMapBytes> colorMap) {
-  StoreColorPackets(payload, colorMap);
+void DecodePictureChunk(std::uint16_t type, std::span<const std::uint8_t> payload, const Screen& screen) {
+  switch (type) {
+    case kFliLc: DecodeLineDelta(payload, screen.pixels); return;
+    case kFliBlack: ZeroWords(screen.pixels, kPictureWords); return;
+    case kFliBrun: DecodeByteRun(payload, screen.pixels, screen.height); return;
+    case kFliCopy: CopyWords(payload, screen.pixels, kPictureWords); return;
+    default: return;  // other chunk types are passed over by their size
+  }
 }
 
 void DecodeLineDelta(std::span<const std::uint8_t> payload, Pixels pixels) {

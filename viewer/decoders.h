@@ -7,14 +7,18 @@
 // it, and a chunk whose size cannot hold its own 6-byte header ends the frame.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "platform/vga/vga.h"
+#include "viewer/color_packets.h"
 #include "viewer/frame_header.h"
 #include "viewer/hardware.h"
+#include "viewer/little_endian.h"
+#include "viewer/short_moves.h"
 
 namespace viewer {
 
@@ -52,22 +56,69 @@ struct Chunk {
   std::span<const std::uint8_t> payload;  // within the chunk and the body
 };
 
-// The walk over a body's chunks, bounded by the frame's chunk count and by the body.
+// The walk over a body's chunks, bounded by the frame's chunk count and by the body: bytes
+// [at, end) are still to walk.
 struct ChunkWalk {
-  std::span<const std::uint8_t> body;
-  std::int16_t chunksLeft = 0;
-  std::size_t offset = 0;
+  ChunkWalk(std::span<const std::uint8_t> body, std::int16_t chunks)
+      : at(body.data()), end(body.data() + body.size()), chunksLeft(chunks) {}
+  const std::uint8_t* at;
+  const std::uint8_t* end;
+  std::int16_t chunksLeft;
 };
 
 // The next chunk of the walk, or false when the count is reached or the body holds no further
 // chunk. A chunk advances the walk by the low 16 bits of its size.
-bool NextChunk(ChunkWalk& walk, Chunk& chunk);
+[[gnu::always_inline]] inline bool NextChunk(ChunkWalk& walk, Chunk& chunk) {
+  constexpr std::size_t kHeaderBytes = 6;
+  const auto left = static_cast<std::size_t>(walk.end - walk.at);
+  if (walk.chunksLeft <= 0 || left < kHeaderBytes) return false;
+  const std::span<const std::uint8_t> header(walk.at, kHeaderBytes);
+  chunk.size = Le32(header, 0);
+  const std::size_t step = chunk.size & 0xFFFF;
+  // A size that cannot hold its own header would find the same chunk again, or none.
+  if (step < kHeaderBytes) return false;
+  const std::uint8_t* const chunkEnd = walk.at + std::min(step, left);
+  chunk.type = Le16(header, 4);
+  chunk.payload = {walk.at + kHeaderBytes, chunkEnd};
+  walk.at = chunkEnd;
+  --walk.chunksLeft;
+  return true;
+}
 
-void DecodeFrame(Hardware& hardware, Screen& screen, FrameHeader header, std::span<const std::uint8_t> body,
-                 PaletteFlag paletteFlag);
 void SendColors(platform::Dac& dac, std::span<const std::uint8_t> payload);
-void StoreColors(std::span<const std::uint8_t> payload, std::span<std::uint8_t, kColorMapBytes> colorMap);
+// Each packet's whole colours into the map, clipped to its 256 entries.
+[[gnu::always_inline]] inline void StoreColors(std::span<const std::uint8_t> payload,
+                                               std::span<std::uint8_t, kColorMapBytes> colorMap) {
+  ForEachColorPacket(payload, [colorMap](std::size_t index, const std::uint8_t* colors, std::size_t count) {
+    if (index + count <= 256) {
+      CopyBytes(colorMap.data() + index * 3, colors, count * 3);
+    } else if (index < 256) {
+      CopyBytes(colorMap.data() + index * 3, colors, (256 - index) * 3);
+    }
+  });
+}
+// The chunks that change the picture: line-delta, black, byte-run and copy; others are passed
+// over.
+void DecodePictureChunk(std::uint16_t type, std::span<const std::uint8_t> payload, const Screen& screen);
 void DecodeLineDelta(std::span<const std::uint8_t> payload, Pixels pixels);
 void DecodeByteRun(std::span<const std::uint8_t> payload, Pixels pixels, std::int16_t lineCount);
+
+// Inline with the walk and the colour moves: a frame of colours alone costs little more than
+// the moves themselves.
+[[gnu::always_inline]] inline void DecodeFrame(Hardware& hardware, Screen& screen, FrameHeader header,
+                                               std::span<const std::uint8_t> body, PaletteFlag paletteFlag) {
+  if (paletteFlag == PaletteFlag::Set) WaitRetrace(hardware);
+  const std::span<std::uint8_t, kColorMapBytes> colorMap = screen.colorMap;
+  ChunkWalk walk(body, header.chunks);
+  Chunk chunk;
+  while (NextChunk(walk, chunk)) {
+    if (chunk.type != kFliColor) {
+      DecodePictureChunk(chunk.type, chunk.payload, screen);
+      continue;
+    }
+    if (paletteFlag == PaletteFlag::Set) SendColors(hardware.machine.vga.dac, chunk.payload);
+    StoreColors(chunk.payload, colorMap);
+  }
+}
 
 }  // namespace viewer

@@ -78,9 +78,9 @@ inline bool ReadFrameInPlace(platform::dos::FileServices& files, FileHandle hand
   if (bytes.size() < kFrameHeaderBytes) return false;
   header = ParseFrameHeader(bytes.first<kFrameHeaderBytes>());
   if (CheckFrameHeader(header) != FliOk) return false;
-  const std::size_t bodySize = header.size - kFrameHeaderBytes;
-  if (bytes.size() - kFrameHeaderBytes < bodySize) return false;
-  body = ahead->Take(kFrameHeaderBytes + bodySize).subspan(kFrameHeaderBytes);
+  const std::span<const std::uint8_t> record = ahead->Take(header.size);
+  if (record.empty()) return false;
+  body = record.subspan(kFrameHeaderBytes);
   return true;
 }
 

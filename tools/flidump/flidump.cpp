@@ -146,7 +146,9 @@ std::pair<int, FliStatus> Raw(Dump& dump, std::ostream& out) {
 }
 
 // The first frame, then `loops` passes over records 2 to N+1, as looping playback reads them.
-std::pair<int, FliStatus> Loops(Dump& dump, long loops, std::ostream& out) {
+// Out of line: inlined into Run, whose other modes hold registers of their own, the frame loop
+// spilled its walk to the stack (plasma.fli 6 % slower).
+[[gnu::noinline]] std::pair<int, FliStatus> Loops(Dump& dump, long loops, std::ostream& out) {
   const auto started = std::chrono::steady_clock::now();
   long frames = 0;
   FliStatus status = ReadRecord(dump);
