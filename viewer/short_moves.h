@@ -17,8 +17,16 @@ void MoveEnds(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
 
 [[gnu::always_inline]] inline void CopyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
   if (count > 32) {
-    for (std::size_t at = 0; count - at > 32; at += 32) std::memcpy(to + at, from + at, 32);
-    std::memcpy(to + count - 32, from + count - 32, 32);
+    // By pointer, one compare a step: an offset from the start costs registers the loop around
+    // it needs.
+    const std::uint8_t* const last = from + count - 32;
+    std::uint8_t* const lastTo = to + count - 32;
+    do {
+      std::memcpy(to, from, 32);
+      to += 32;
+      from += 32;
+    } while (from < last);
+    std::memcpy(lastTo, last, 32);
   } else if (count >= 16) {
     MoveEnds<16>(to, from, count);
   } else if (count >= 8) {
@@ -42,8 +50,12 @@ void FillEnds(std::uint8_t* to, Word word, std::size_t count) {
 
 [[gnu::always_inline]] inline void FillBytes(std::uint8_t* to, std::uint8_t value, std::size_t count) {
   if (count > 32) {
-    for (std::size_t at = 0; count - at > 32; at += 32) std::memset(to + at, value, 32);
-    std::memset(to + count - 32, value, 32);
+    std::uint8_t* const last = to + count - 32;
+    do {
+      std::memset(to, value, 32);
+      to += 32;
+    } while (to < last);
+    std::memset(last, value, 32);
   } else if (count >= 16) {
     std::memset(to, value, 16);
     std::memset(to + count - 16, value, 16);
