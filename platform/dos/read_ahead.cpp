@@ -34,7 +34,9 @@ ReadAhead::Transfer ReadFully(int fd, std::span<std::uint8_t> destination) {
 
 ReadAhead::ReadAhead(std::size_t capacity)
     : bytes_(capacity > 0 ? std::make_unique_for_overwrite<std::uint8_t[]>(capacity) : nullptr),
-      capacity_(capacity) {}
+      capacity_(capacity),
+      at_(bytes_.get()),
+      end_(bytes_.get()) {}
 
 ReadAhead::Transfer ReadAhead::Read(int fd, std::span<std::uint8_t> destination) {
   if (capacity_ == 0) return ReadFully(fd, destination);
@@ -46,8 +48,8 @@ ReadAhead::Transfer ReadAhead::Read(int fd, std::span<std::uint8_t> destination)
 ReadAhead::Transfer ReadAhead::ReadThrough(int fd, std::span<std::uint8_t> destination) {
   std::size_t done = 0;
   while (true) {
-    const std::size_t taken = std::min(end_ - at_, destination.size() - done);
-    if (taken > 0) std::memcpy(destination.data() + done, bytes_.get() + at_, taken);
+    const std::size_t taken = std::min(static_cast<std::size_t>(end_ - at_), destination.size() - done);
+    if (taken > 0) std::memcpy(destination.data() + done, at_, taken);
     at_ += taken;
     done += taken;
     const std::span<std::uint8_t> rest = destination.subspan(done);
@@ -60,8 +62,8 @@ ReadAhead::Transfer ReadAhead::ReadThrough(int fd, std::span<std::uint8_t> desti
     const ssize_t got = ReadOnce(fd, {bytes_.get(), capacity_});
     if (got < 0) return {done, errno};
     if (got == 0) return {done, 0};
-    at_ = 0;
-    end_ = static_cast<std::size_t>(got);
+    at_ = bytes_.get();
+    end_ = at_ + got;
     fdPosition_ += got;
   }
 }
@@ -71,18 +73,18 @@ ReadAhead::Position ReadAhead::Seek(int fd, std::int64_t offset, int whence) {
     const off_t position = lseek(fd, static_cast<off_t>(offset), whence);
     return position < 0 ? Position{0, errno} : Position{static_cast<std::int64_t>(position), 0};
   }
-  const std::int64_t bufferStart = fdPosition_ - static_cast<std::int64_t>(end_);
-  const std::int64_t current = bufferStart + static_cast<std::int64_t>(at_);
+  const std::int64_t bufferStart = fdPosition_ - (end_ - bytes_.get());
+  const std::int64_t current = bufferStart + (at_ - bytes_.get());
   std::int64_t target = offset;
   if (whence == SEEK_CUR && __builtin_add_overflow(current, offset, &target)) return {0, EOVERFLOW};
   if (whence != SEEK_END && target >= bufferStart && target <= fdPosition_) {
-    at_ = static_cast<std::size_t>(target - bufferStart);
+    at_ = bytes_.get() + (target - bufferStart);
     return {target, 0};
   }
   const off_t position = whence == SEEK_END ? lseek(fd, static_cast<off_t>(offset), SEEK_END)
                                             : lseek(fd, static_cast<off_t>(target), SEEK_SET);
   if (position < 0) return {0, errno};
-  at_ = end_ = 0;
+  at_ = end_ = bytes_.get();
   fdPosition_ = position;
   return {static_cast<std::int64_t>(position), 0};
 }

@@ -34,12 +34,12 @@ class ReadAhead {
 
   // The bytes from the read position on that the buffer holds. Valid until the next read, take
   // or seek.
-  std::span<const std::uint8_t> Peek() const { return {bytes_.get() + at_, end_ - at_}; }
+  std::span<const std::uint8_t> Peek() const { return {at_, end_}; }
   // A read of `count` bytes served where they lie in the buffer, valid as Peek's; empty, and
   // the position kept, when they are not all there.
   std::span<const std::uint8_t> Take(std::size_t count) {
-    if (count == 0 || end_ - at_ < count) return {};
-    const std::span<const std::uint8_t> taken(bytes_.get() + at_, count);
+    if (count == 0 || static_cast<std::size_t>(end_ - at_) < count) return {};
+    const std::span<const std::uint8_t> taken(at_, count);
     at_ += count;
     return taken;
   }
@@ -53,11 +53,12 @@ class ReadAhead {
   Transfer ReadThrough(int fd, std::span<std::uint8_t> destination);
 
   // Bytes [at_, end_) of the buffer come next; the descriptor stands at `fdPosition_`, just
-  // behind them.
+  // behind them. Pointers, not offsets: a frame read in place costs no addition to find its
+  // bytes.
   std::unique_ptr<std::uint8_t[]> bytes_;
   std::size_t capacity_ = 0;
-  std::size_t at_ = 0;
-  std::size_t end_ = 0;
+  const std::uint8_t* at_ = nullptr;
+  const std::uint8_t* end_ = nullptr;
   std::int64_t fdPosition_ = 0;
 };
 
