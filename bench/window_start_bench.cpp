@@ -366,10 +366,6 @@ int main() {
     std::puts("window_start_bench: skipped (needs Xvfb)");
     return 0;
   }
-  // An X server whose last client leaves resets and meanwhile refuses the next one: held open
-  // over the starts, each of which connects anew.
-  const std::unique_ptr<Display, int (*)(Display*)> held(XOpenDisplay(display->name().c_str()),
-                                                         XCloseDisplay);
   const test_support::ScratchFolder folder;
   if (!WriteOneColour(folder.path() / "play.dat", {63, 63, 63}) ||
       !WriteOneColour(folder.path() / "white.fli", {63, 63, 63}) ||

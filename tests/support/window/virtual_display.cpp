@@ -48,8 +48,11 @@ std::optional<VirtualDisplay> VirtualDisplay::Start(int width, int height) {
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  const char* argv[] = {"Xvfb",         "-displayfd", "3",   "-screen", "0",
-                        screen.c_str(), "-nolisten",  "tcp", nullptr};
+  // -noreset: a server whose last client leaves resets and meanwhile refuses the next one, and
+  // the tests' own short connections (a window looked for, a screenshot) come and go while the
+  // program under test connects; mlterm, refused, ends at once and says nothing.
+  const char* argv[] = {"Xvfb",         "-displayfd", "3",   "-screen",  "0",
+                        screen.c_str(), "-nolisten",  "tcp", "-noreset", nullptr};
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
