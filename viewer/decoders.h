@@ -51,7 +51,6 @@ inline constexpr std::uint16_t kFliBrun = 15;
 inline constexpr std::uint16_t kFliCopy = 16;
 
 struct Chunk {
-  std::uint32_t size = 0;  // as the chunk header states it
   std::uint16_t type = 0;
   std::span<const std::uint8_t> payload;  // within the chunk and the body
 };
@@ -73,8 +72,7 @@ struct ChunkWalk {
   const auto left = static_cast<std::size_t>(walk.end - walk.at);
   if (walk.chunksLeft <= 0 || left < kHeaderBytes) return false;
   const std::span<const std::uint8_t> header(walk.at, kHeaderBytes);
-  chunk.size = Le32(header, 0);
-  const std::size_t step = chunk.size & 0xFFFF;
+  const std::size_t step = Le32(header, 0) & 0xFFFF;
   // A size that cannot hold its own header would find the same chunk again, or none.
   if (step < kHeaderBytes) return false;
   const std::uint8_t* const chunkEnd = walk.at + std::min(step, left);
