@@ -260,6 +260,21 @@ bool ShowAndAwaitMap(SDL_Window* window, std::string_view driver) {
   return false;
 }
 
+// Whether the window shows the picture no more, or at another size: focus, the pointer or a
+// move change nothing in it (a part a move uncovers comes as an exposure).
+bool LosesPicture(std::uint8_t windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 // SDL's video stays up until the process ends, as the adapter did: quitting it would unload
@@ -421,7 +436,7 @@ void WindowDisplay::PumpEvents(InputQueue& input) {
       case SDL_QUIT: input.Add(CloseEvent{}); break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.Add(CloseEvent{});
-        stale_ = true;
+        if (LosesPicture(event.window.event)) stale_ = true;
         break;
       case SDL_KEYDOWN: TakeKeyDown(event.key, input); break;
       case SDL_TEXTINPUT:

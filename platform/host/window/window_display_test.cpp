@@ -159,6 +159,41 @@ TEST_F(WindowDisplayTest, DrawsAgainOnlyWhenSomethingChanged) {
   EXPECT_EQ(window_->drawCount(), drawn + 2);
 }
 
+// Only an event after which the window may no longer hold the picture draws it whole again.
+TEST_F(WindowDisplayTest, DrawsWholeAgainOnlyWhenTheWindowMayHaveLostThePicture) {
+  vga_.SetMode(kGraphicsMode);
+  window_->Present(vga_);
+  ASSERT_TRUE(Mapped(true).has_value());
+  window_->Present(vga_);
+  const struct {
+    const char* what;
+    SDL_WindowEventID event;
+    bool drawn;
+  } cases[] = {
+      {"focus gained", SDL_WINDOWEVENT_FOCUS_GAINED, false},
+      {"focus lost", SDL_WINDOWEVENT_FOCUS_LOST, false},
+      {"pointer in", SDL_WINDOWEVENT_ENTER, false},
+      {"pointer out", SDL_WINDOWEVENT_LEAVE, false},
+      {"moved", SDL_WINDOWEVENT_MOVED, false},
+      {"exposed", SDL_WINDOWEVENT_EXPOSED, true},
+      {"resized", SDL_WINDOWEVENT_SIZE_CHANGED, true},
+      {"restored", SDL_WINDOWEVENT_RESTORED, true},
+  };
+  for (const auto& c : cases) {
+    Pump();
+    window_->Present(vga_);
+    const int drawn = window_->drawCount();
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = 0;
+    event.window.event = c.event;
+    SDL_PushEvent(&event);
+    Pump();
+    window_->Present(vga_);
+    EXPECT_EQ(window_->drawCount(), drawn + (c.drawn ? 1 : 0)) << c.what;
+  }
+}
+
 TEST_F(WindowDisplayTest, KeysTypedInTheWindowReachTheKeyboard) {
   vga_.SetMode(kGraphicsMode);
   window_->Present(vga_);
