@@ -13,11 +13,11 @@
 #include "application/start_up.h"
 #include "console/console.h"
 #include "entry/command_line.h"
-#include "entry/end_lines.h"
 #include "platform/dos/command_interpreter.h"
 #include "platform/dos/console_device.h"
 #include "platform/dos/files.h"
 #include "platform/dos/standard_streams.h"
+#include "platform/host/terminal/end_lines.h"
 #include "platform/host/terminal/terminal_host.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
@@ -36,10 +36,11 @@ constexpr entry::Program kProgram{
 // Said once the terminal is the user's again, below the last screen.
 void PrintEndLines(const console::EndLines& lines) {
   if (!lines.failure.empty()) {
-    std::cerr << entry::EndLines("qorvapp: " + lines.failure, isatty(STDERR_FILENO) == 1) << std::flush;
+    std::cerr << platform::terminal::EndLines("qorvapp: " + lines.failure, isatty(STDERR_FILENO) == 1)
+              << std::flush;
   }
   if (!lines.record.empty())
-    std::cout << entry::EndLines(lines.record, isatty(STDOUT_FILENO) == 1) << std::flush;
+    std::cout << platform::terminal::EndLines(lines.record, isatty(STDOUT_FILENO) == 1) << std::flush;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -266,7 +267,14 @@ TEST_F(FliviewEndToEnd, AStaleDisplayFallsBackToTheTerminalPictureThenToNone) {
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(status->code, c.why.empty() ? 0 : 1) << Text();
     if (!c.why.empty()) {
-      EXPECT_TRUE(Shows("You don't have a vga/mcga display\n" + c.why.substr(0, 80))) << Text();
+      // The why in rows broken between words: rows joined again by blanks give it back whole.
+      const std::string vga = "You don't have a vga/mcga display\n";
+      const std::string text = Text();
+      const std::size_t at = text.find(vga);
+      ASSERT_NE(at, std::string::npos) << text;
+      std::string rows = text.substr(at + vga.size(), c.why.size());
+      std::replace(rows.begin(), rows.end(), '\n', ' ');
+      EXPECT_EQ(rows, c.why) << text;
     }
     EXPECT_FALSE(FindWindow(display_->name(), kTitle).has_value()) << "a window on another server";
   }

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/host/terminal/end_lines.h"
 #include "platform/host/terminal/signal_route.h"
 
 namespace platform::terminal {
@@ -105,12 +106,12 @@ void RawTerminal::Close(std::string_view lastBytes) {
 
 // A terminal that does not read keeps the last bytes at most kClosingPatience; its termios are
 // put back in any case, at once (TCSANOW: the bytes already queued were processed when written).
-// What standard error held meanwhile follows with the terminal's own line ends.
+// What standard error held meanwhile follows, each line broken between words as an end line.
 void RawTerminal::GiveBack(std::string_view lastBytes) {
   IgnoreBackgroundStops();
   WriteWithin(std::string(lastBytes) + closing_, kClosingPatience);
   tcsetattr(fd_, TCSANOW, &saved_);
-  WriteWithin(TakeHeldStandardError(), kClosingPatience);
+  WriteWithin(HeldEndLines(TakeHeldStandardError()), kClosingPatience);
 }
 
 // The shell gets the terminal as it was, the process stops, and on SIGCONT it takes the

@@ -302,18 +302,21 @@ TEST(TerminalEndToEnd, ACrashRestoresTheTerminalAndStillDiesOfItsSignal) {
 
 // A library's lines on standard error (the terminal) while it is raw wait until the terminal is
 // given back, then show below the screen with the terminal's own line ends: at the program's
-// end, a termination signal, a crash, an exit from inside the library, and a stop.
+// end, a termination signal, a crash, an exit from inside the library, and a stop. Given back
+// by the program itself (its end, a signal it handles, a stop), a line wider than the screen is
+// broken between words; a crash or an exit from inside writes what was held as it stands.
 TEST(TerminalEndToEnd, StandardErrorWrittenWhileRawShowsOnceTheTerminalIsBack) {
   struct Case {
     const char* name;
     std::function<void(PtyTerminal&)> end;
     bool stops = false;
+    bool broken = true;
   };
   const Case cases[] = {
       {"own end", [](PtyTerminal& probe) { probe.Send("Q"); }},
       {"SIGTERM", [](PtyTerminal& probe) { probe.Signal(SIGTERM); }},
-      {"crash", [](PtyTerminal& probe) { probe.Send("!"); }},
-      {"exit(3)", [](PtyTerminal& probe) { probe.Send("X"); }},
+      {"crash", [](PtyTerminal& probe) { probe.Send("!"); }, false, false},
+      {"exit(3)", [](PtyTerminal& probe) { probe.Send("X"); }, false, false},
       {"SIGTSTP", [](PtyTerminal& probe) { probe.Signal(SIGTSTP); }, true},
   };
   for (const Case& c : cases) {
@@ -329,6 +332,10 @@ TEST(TerminalEndToEnd, StandardErrorWrittenWhileRawShowsOnceTheTerminalIsBack) {
     ASSERT_TRUE(c.stops ? probe->WaitStopped() : probe->WaitExit().has_value());
     const std::string text = probe->screen().Text();
     EXPECT_NE(text.find("library: first line\nlibrary: second line\n"), std::string::npos) << text;
+    if (c.broken) {
+      EXPECT_NE(text.find("wide, is broken between its\nwords and not within one\n"), std::string::npos)
+          << text;
+    }
     EXPECT_TRUE(probe->Modes().c_lflag & ICANON);
   }
 }

@@ -99,7 +99,10 @@ void HandleKey(Machine& machine, platform::Host& host, ProbeState& state, KeyCod
   if (key == platform::KeyForCharacter('Q')) platform::ExitProgram(0);
   if (key == platform::KeyForCharacter('F')) Flood(machine, host);
   if (key == platform::KeyForCharacter('E'))
-    std::fputs("library: first line\nlibrary: second line\n", stderr);
+    std::fputs(
+        "library: first line\nlibrary: second line\nlibrary: a third line, longer than the screen is "
+        "wide, is broken between its words and not within one\n",
+        stderr);
   if (key == platform::KeyForCharacter('X')) std::exit(3);
 }
 

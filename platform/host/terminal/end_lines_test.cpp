@@ -1,8 +1,8 @@
-#include "entry/end_lines.h"
+#include "platform/host/terminal/end_lines.h"
 
 #include <gtest/gtest.h>
 
-namespace entry {
+namespace platform::terminal {
 namespace {
 
 struct EndLineCase {
@@ -24,9 +24,31 @@ TEST(EndLines, BrokenBetweenWordsAndEachRowClearedToItsEnd) {
        "\xc3\xa9\xc3\xa9\xc3\xa9\x1b[K\n\xc3\xa9\x1b[K\n"},
       {"a long word is cut between characters", "\xc3\xa9\xc3\xa9\xc3\xa9", true, 2,
        "\xc3\xa9\xc3\xa9\x1b[K\n\xc3\xa9\x1b[K\n"},
+      {"blanks within a row and the line's indent stay", "  a  b c", true, 4, "  a\x1b[K\nb c\x1b[K\n"},
+      {"an indent as wide as a row goes", "    a", true, 4, "a\x1b[K\n"},
+      {"a long word after an indent fills the row", " aaaaa", true, 4, " aaa\x1b[K\naa\x1b[K\n"},
+      {"no words: one cleared row", "", true, 4, "\x1b[K\n"},
       {"not on a terminal: as it is", "aaa bbb ccc", false, 7, "aaa bbb ccc\n"},
   };
   for (const EndLineCase& c : cases) EXPECT_EQ(EndLines(c.text, c.onTerminal, c.width), c.lines) << c.what;
+}
+
+TEST(HeldEndLines, EachLineBrokenAsAnEndLine) {
+  const std::string longLine = "SDL: " + std::string(37, 'x') + " " + std::string(37, 'y') + " end";
+  const struct {
+    const char* what;
+    std::string held;
+    std::string lines;
+  } cases[] = {
+      {"nothing held", "", ""},
+      {"a line", "a b\n", "a b\x1b[K\n"},
+      {"a last line without its line feed", "a\nb", "a\x1b[K\nb\x1b[K\n"},
+      {"a carriage return before the line feed", "a\r\nb\r\n", "a\x1b[K\nb\x1b[K\n"},
+      {"an empty line stays", "a\n\nb\n", "a\x1b[K\n\x1b[K\nb\x1b[K\n"},
+      {"a line wider than the screen", longLine + "\n",
+       "SDL: " + std::string(37, 'x') + " " + std::string(37, 'y') + "\x1b[K\nend\x1b[K\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HeldEndLines(c.held), c.lines) << c.what;
 }
 
 // The record's line as qorvapp says it, broken where the terminal of 80 columns split a word.
@@ -46,4 +68,4 @@ TEST(EndLines, TheRecordLineSplitsNoWord) {
 }
 
 }  // namespace
-}  // namespace entry
+}  // namespace platform::terminal
