@@ -23,39 +23,47 @@ std::size_t BytesOfColumns(std::string_view text, std::size_t columns) {
   return at;
 }
 
-void EndRow(std::string& out, std::string& row) {
-  out += row;
-  out += kEraseToRowEnd;
-  out += '\n';
-  row.clear();
-}
-
 }  // namespace
 
+// Columns are counted as the text is taken, once: a long word without blanks (a library's
+// dump) costs its length, not its length times its rows.
 std::string EndLines(std::string_view text, bool onTerminal, std::size_t width) {
   if (!onTerminal) return std::string(text) + "\n";
   width = std::max<std::size_t>(width, 1);
   std::string out;
   std::string row;
+  std::size_t rowColumns = 0;
+  const auto endRow = [&out, &row, &rowColumns] {
+    out += row;
+    out += kEraseToRowEnd;
+    out += '\n';
+    row.clear();
+    rowColumns = 0;
+  };
   for (std::size_t at = 0, wordAt; (wordAt = text.find_first_not_of(' ', at)) != std::string_view::npos;) {
     const std::size_t end = std::min(text.find(' ', wordAt), text.size());
     const std::string_view blanks = text.substr(at, wordAt - at);
     std::string_view word = text.substr(wordAt, end - wordAt);
+    std::size_t wordColumns = Columns(word);
     at = end;
-    if (!row.empty() && Columns(row) + blanks.size() + Columns(word) > width) {
-      EndRow(out, row);  // the blanks where the row ends go
+    if (!row.empty() && rowColumns + blanks.size() + wordColumns > width) {
+      endRow();  // the blanks where the row ends go
     } else if (!row.empty() || blanks.size() < width) {
       row += blanks;  // between words, or the line's own indent
+      rowColumns += blanks.size();
     }
-    while (Columns(row) + Columns(word) > width) {
-      const std::size_t cut = BytesOfColumns(word, width - Columns(row));
+    while (rowColumns + wordColumns > width) {
+      const std::size_t room = width - rowColumns;
+      const std::size_t cut = BytesOfColumns(word, room);
       row += word.substr(0, cut);
       word.remove_prefix(cut);
-      EndRow(out, row);
+      wordColumns -= room;
+      endRow();
     }
     row += word;
+    rowColumns += wordColumns;
   }
-  EndRow(out, row);
+  endRow();
   return out;
 }
 

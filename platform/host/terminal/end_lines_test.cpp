@@ -28,6 +28,9 @@ TEST(EndLines, BrokenBetweenWordsAndEachRowClearedToItsEnd) {
       {"an indent as wide as a row goes", "    a", true, 4, "a\x1b[K\n"},
       {"a long word after an indent fills the row", " aaaaa", true, 4, " aaa\x1b[K\naa\x1b[K\n"},
       {"no words: one cleared row", "", true, 4, "\x1b[K\n"},
+      {"a word over many rows, of characters of two bytes",
+       "a " + std::string(20, 'x') + "\xc3\xa9\xc3\xa9 b", true, 8,
+       "a\x1b[K\nxxxxxxxx\x1b[K\nxxxxxxxx\x1b[K\nxxxx\xc3\xa9\xc3\xa9 b\x1b[K\n"},
       {"not on a terminal: as it is", "aaa bbb ccc", false, 7, "aaa bbb ccc\n"},
   };
   for (const EndLineCase& c : cases) EXPECT_EQ(EndLines(c.text, c.onTerminal, c.width), c.lines) << c.what;
