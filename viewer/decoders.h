@@ -84,7 +84,8 @@ struct ChunkWalk {
 }
 
 void SendColors(platform::Dac& dac, std::span<const std::uint8_t> payload);
-// Each packet's whole colours into the map, clipped to its 256 entries.
+// Each packet's whole colours into the map, clipped to its 256 entries. A packet that fits,
+// nearly every one, is told by one compare; only one reaching past entry 255 is cut.
 [[gnu::always_inline]] inline void StoreColors(std::span<const std::uint8_t> payload,
                                                std::span<std::uint8_t, kColorMapBytes> colorMap) {
   ForEachColorPacket(payload, [colorMap](std::size_t index, const std::uint8_t* colors, std::size_t count) {
