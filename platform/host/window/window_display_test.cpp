@@ -159,11 +159,14 @@ TEST_F(WindowDisplayTest, DrawsAgainOnlyWhenSomethingChanged) {
   EXPECT_EQ(window_->drawCount(), drawn + 2);
 }
 
-// Only an event after which the window may no longer hold the picture draws it whole again.
+// Only an event after which the window may no longer hold the picture draws it whole again;
+// after the others the window still shows it.
 TEST_F(WindowDisplayTest, DrawsWholeAgainOnlyWhenTheWindowMayHaveLostThePicture) {
   vga_.SetMode(kGraphicsMode);
+  PictureWrite(vga_).pixels().fill(15);  // white in the default palette
   window_->Present(vga_);
-  ASSERT_TRUE(Mapped(true).has_value());
+  const std::optional<WindowGeometry> geometry = Mapped(true);
+  ASSERT_TRUE(geometry.has_value());
   window_->Present(vga_);
   const struct {
     const char* what;
@@ -192,6 +195,18 @@ TEST_F(WindowDisplayTest, DrawsWholeAgainOnlyWhenTheWindowMayHaveLostThePicture)
     window_->Present(vga_);
     EXPECT_EQ(window_->drawCount(), drawn + (c.drawn ? 1 : 0)) << c.what;
   }
+  // A real focus change, as a window manager or a click gives it.
+  const int drawn = window_->drawCount();
+  const std::string focus =
+      "DISPLAY='" + name() + "' xdotool search --onlyvisible --name '^" + kTitle + "$' windowfocus --sync";
+  ASSERT_EQ(std::system(focus.c_str()), 0);
+  Pump();
+  window_->Present(vga_);
+  EXPECT_EQ(window_->drawCount(), drawn);
+  const std::optional<Screenshot> shot =
+      Grab(name(), geometry->x, geometry->y, geometry->width, geometry->height);
+  ASSERT_TRUE(shot.has_value());
+  EXPECT_EQ(shot->At(geometry->width / 2, geometry->height / 2), 0xFFFFFFu);
 }
 
 TEST_F(WindowDisplayTest, KeysTypedInTheWindowReachTheKeyboard) {
